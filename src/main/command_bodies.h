@@ -1,0 +1,35 @@
+// The bodies of the IPC commands, one registration per command name. A body
+// gets the call with its decoded arguments and answers the command's result
+// as JSON, or an error text with which the call is rejected. A command of the
+// table without a registered body rejects every call with "not available in
+// this build: <command>".
+#pragma once
+
+#include "main/arg_decode.h"
+#include "shell/ipc.h"
+#include "shell/result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string_view>
+
+namespace command_bodies {
+
+struct CommandCall {
+    const shell::ipc::Invocation& invocation;  // the calling window's label, for the commands that need it
+    const arg_decode::CommandArgs& args;
+};
+
+// Object keys keep the order in which a body writes them.
+using Answer = shell::Result<nlohmann::ordered_json>;
+using Body = std::function<Answer(const CommandCall&)>;
+
+// Every registered body by command name.
+const std::map<std::string_view, Body>& registered();
+
+// The body of `command`, or the one that rejects it as not available.
+Body body_of(std::string_view command);
+
+} // namespace command_bodies

@@ -1,0 +1,11 @@
+// The native listeners of events that pages emit: the translator page's pin
+// state, and saved settings.
+#pragma once
+
+namespace event_listeners {
+
+// Listens, from any source, for "pinned-from-window-event" (records the pin
+// state) and "config-updated-event". A payload that does not decode changes nothing.
+void listen_for_pin_and_config();
+
+} // namespace event_listeners

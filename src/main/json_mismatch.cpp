@@ -1,0 +1,35 @@
+#include "main/json_mismatch.h"
+
+#include "main/debug_text.h"
+
+namespace json_mismatch {
+
+std::string describe_json_value(const nlohmann::ordered_json& value)
+{
+    using Type = nlohmann::ordered_json::value_t;
+    switch (value.type()) {
+    case Type::string: return "string " + debug_text::quoted(value.get_ref<const std::string&>());
+    case Type::number_integer:
+    case Type::number_unsigned: return "integer `" + value.dump() + "`";
+    case Type::number_float: return "floating point `" + value.dump() + "`";
+    case Type::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Type::array: return "sequence";
+    case Type::object: return "map";
+    case Type::binary: return "byte array";
+    case Type::null:
+    case Type::discarded: break;
+    }
+    return "null";
+}
+
+std::string invalid_type(const nlohmann::ordered_json& value, std::string_view expected)
+{
+    return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
+}
+
+std::string invalid_value(const nlohmann::ordered_json& value, std::string_view expected)
+{
+    return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
+}
+
+} // namespace json_mismatch

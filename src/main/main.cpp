@@ -1,0 +1,111 @@
+// Process entry: the async runtime, the command line, the command and event
+// registry, the shell's plug-ins in their order, the application context on a
+// thread with a large stack, then the GUI event loop until the program exits.
+#include "main/dispatcher.h"
+#include "main/startup.h"
+#include "main/test_hooks.h"
+#include "main/typed_events.h"
+#include "shell/app.h"
+#include "shell/app_context.h"
+#include "shell/gui_queue.h"
+#include "shell/ipc.h"
+#include "shell/page_driver.h"
+#include "shell/panic.h"
+#include "shell/plugins/analytics_plugin.h"
+#include "shell/plugins/app_plugin.h"
+#include "shell/plugins/event_plugin.h"
+#include "shell/plugins/notification_plugin.h"
+#include "shell/plugins/process_plugin.h"
+#include "shell/plugins/shell_plugin.h"
+#include "shell/plugins/single_instance_plugin.h"
+#include "shell/runtime.h"
+
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kContextStack = 8 * 1024 * 1024;
+
+std::vector<std::string> arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+// Builds the application context on a thread of its own with an 8 MiB stack.
+void build_context_on_large_stack()
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kContextStack);
+    pthread_t thread;
+    static bool panicked = false;
+    int err = pthread_create(
+        &thread, &attr,
+        [](void*) -> void* {
+            pthread_setname_np(pthread_self(), "generated-context");
+            panicked = !shell::run_guarded([] { shell::build_app_context(); });
+            return nullptr;
+        },
+        nullptr);
+    pthread_attr_destroy(&attr);
+    if (err != 0)
+        shell::panic(std::string("unable to create thread with 8MiB stack: ") + std::strerror(err));
+    pthread_join(thread, nullptr);
+    if (panicked) {
+        std::fprintf(stderr, "the generated context panicked during its creation\n");
+        std::exit(101);
+    }
+}
+
+int run(int argc, char** argv)
+{
+    if (!shell::runtime::init())
+        shell::panic("failed to initialise the async runtime: the worker threads could not start");
+
+    bool silently = startup::silent_start_requested(arguments(argc, argv));
+
+    typed_events::build_registry();
+    shell::ipc::set_dispatcher(test_hooks::with_test_hooks(dispatcher::dispatch));
+
+    // Plug-ins start in this order once the context is built.
+    std::vector<std::function<void()>> plugins = {
+        [] { shell::plugins::register_analytics_plugin(shell::endpoint_key("analyticsAppKey"), true); },
+        [] { shell::plugins::register_shell_plugin(); },
+        [] { shell::plugins::register_notification_plugin(); },
+        [] { shell::plugins::register_single_instance_plugin(startup::on_second_start); },
+        [] { shell::plugins::register_process_plugin(); },
+    };
+
+    build_context_on_large_stack();
+
+    gtk_init(&argc, &argv);
+    shell::plugins::register_event_plugin();
+    shell::plugins::register_app_plugin();
+    for (auto& start : plugins)
+        start();
+    shell::page_driver::start_if_requested();
+    startup::setup(silently);
+    return shell::app::run(startup::on_run_event);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // libxdo and our own X11 connections are used from several threads.
+    XInitThreads();
+    shell::install_fatal_signal_handlers();
+    shell::gui::mark_gui_thread();
+    pthread_setname_np(pthread_self(), "main");
+    int status = 0;
+    shell::run_guarded_on_main([&] { status = run(argc, argv); });
+    return status;
+}

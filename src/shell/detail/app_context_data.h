@@ -1,0 +1,16 @@
+// Texts of the application context, generated into the build from app/.
+#pragma once
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace shell::detail {
+
+std::string_view builtin_config_text();
+std::string_view capabilities_text();
+std::string_view endpoints_text();
+// Window-global API scripts in the order the configuration lists them.
+std::vector<std::pair<std::string_view, std::string_view>> window_api_scripts();
+
+} // namespace shell::detail

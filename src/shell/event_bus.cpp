@@ -1,0 +1,125 @@
+#include "shell/event_bus.h"
+
+#include "shell/gui_queue.h"
+#include "shell/runtime.h"
+#include "shell/window.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace shell::events {
+namespace {
+
+struct NativeListener {
+    std::string event;
+    std::optional<std::string> window;
+    NativeHandler handler;
+};
+
+struct PageListener {
+    std::string page;  // label of the window whose page listens
+    std::string event;
+    std::optional<std::string> target;  // only events sent to this window label
+    std::int64_t handler;
+};
+
+std::mutex mutex;
+ListenerId next_id = 1;
+std::map<ListenerId, NativeListener> native_listeners;
+std::map<ListenerId, PageListener> page_listeners;
+
+// An event sent to every window reaches every listener; one sent to a window
+// reaches the listeners bound to that window and those listening from any source.
+bool wants(const std::optional<std::string>& bound, const std::optional<std::string>& to)
+{
+    return !to || !bound || *bound == *to;
+}
+
+void deliver(const std::string& event, const nlohmann::ordered_json& payload, const std::optional<std::string>& to,
+             bool native_as_tasks)
+{
+    std::vector<NativeHandler> handlers;
+    std::map<std::string, std::vector<std::int64_t>> pages;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [id, l] : native_listeners)
+            if (l.event == event && wants(l.window, to))
+                handlers.push_back(l.handler);
+        for (auto& [id, l] : page_listeners)
+            if (l.event == event && wants(l.target, to))
+                pages[l.page].push_back(l.handler);
+    }
+    if (!pages.empty()) {
+        gui::post([event, payload, pages = std::move(pages)] {
+            for (auto& [label, ids] : pages) {
+                auto window = find_window(label);
+                if (!window)
+                    continue;
+                nlohmann::ordered_json delivery = {{"event", event}, {"handlers", ids}, {"payload", payload}};
+                window->evaluate_script("window.__QUOLVA_INTERNALS__.deliverEvent(" + delivery.dump() + ")");
+            }
+        });
+    }
+    std::string text = payload.dump();
+    for (auto& h : handlers) {
+        if (native_as_tasks)
+            runtime::spawn([h, text] { h(text); });
+        else
+            h(text);
+    }
+}
+
+} // namespace
+
+ListenerId listen(const std::string& event, NativeHandler handler, std::optional<std::string> window)
+{
+    std::lock_guard lock(mutex);
+    ListenerId id = next_id++;
+    native_listeners.emplace(id, NativeListener{event, std::move(window), std::move(handler)});
+    return id;
+}
+
+void unlisten(ListenerId id)
+{
+    std::lock_guard lock(mutex);
+    native_listeners.erase(id);
+    page_listeners.erase(id);
+}
+
+void emit(const std::string& event, const nlohmann::ordered_json& payload) { deliver(event, payload, std::nullopt, false); }
+
+void emit_to(const std::string& window_label, const std::string& event, const nlohmann::ordered_json& payload)
+{
+    deliver(event, payload, window_label, false);
+}
+
+ListenerId listen_for_page(const std::string& page_label, const std::string& event,
+                           std::optional<std::string> target, std::int64_t page_handler)
+{
+    std::lock_guard lock(mutex);
+    ListenerId id = next_id++;
+    page_listeners.emplace(id, PageListener{page_label, event, std::move(target), page_handler});
+    return id;
+}
+
+void unlisten_for_page(const std::string& page_label, ListenerId id)
+{
+    std::lock_guard lock(mutex);
+    auto it = page_listeners.find(id);
+    if (it != page_listeners.end() && it->second.page == page_label)
+        page_listeners.erase(it);
+}
+
+void emit_from_page(const std::string& event, const nlohmann::ordered_json& payload, std::optional<std::string> target)
+{
+    deliver(event, payload, target, true);
+}
+
+void forget_page(const std::string& page_label)
+{
+    std::lock_guard lock(mutex);
+    std::erase_if(page_listeners, [&](auto& entry) { return entry.second.page == page_label; });
+}
+
+} // namespace shell::events

@@ -1,0 +1,14 @@
+// The test hook that drives pages. Inert unless QUOLVA_TEST_DRIVER names a
+// Unix socket path: then it listens there (mode 0600, peers of our own user
+// only) for one JSON object per line, {"window": "<label>", "script": "<body
+// of an async function>"}, runs the script in that window's page and answers
+// one line, {"ok": <JSON value>} or {"err": "<text>"}.
+#pragma once
+
+namespace shell::page_driver {
+
+// Starts the listener when the environment asks for it; call on the GUI thread
+// after GTK is initialised.
+void start_if_requested();
+
+} // namespace shell::page_driver

@@ -1,0 +1,291 @@
+#include "shell/plugins/single_instance_plugin.h"
+
+#include "shell/app_context.h"
+#include "shell/gui_queue.h"
+#include "shell/result.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace shell::plugins {
+namespace {
+
+using json = nlohmann::json;
+
+// A peer gets this long to send its line, and a later start this long to
+// hear the acknowledgement.
+constexpr timeval kPeerTimeout{2, 0};
+constexpr size_t kMaxMessage = 1 << 20;
+constexpr std::string_view kAck = "ok";
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::string socket_path()
+{
+    const std::string& id = app_context().identifier;
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime_dir && *runtime_dir)
+        return std::string(runtime_dir) + "/" + id + "-single-instance.sock";
+    return "/tmp/" + id + "-" + std::to_string(getuid()) + "-single-instance.sock";
+}
+
+Result<sockaddr_un> socket_address(const std::string& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return make_error("the single-instance socket path is too long: " + path);
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return addr;
+}
+
+bool peer_is_same_user(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+bool write_all(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Reads up to the first newline; nothing when the peer stops, times out or
+// sends more than a message can be.
+std::optional<std::string> read_line(int fd)
+{
+    std::string line;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        line.append(chunk, static_cast<size_t>(n));
+        if (auto nl = line.find('\n'); nl != std::string::npos) {
+            line.resize(nl);
+            return line;
+        }
+        if (line.size() > kMaxMessage)
+            return std::nullopt;
+    }
+}
+
+std::vector<std::string> own_arguments()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\0', start);
+        if (end == std::string::npos)
+            end = all.size();
+        args.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+std::string own_cwd()
+{
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+[[noreturn]] void hand_over_and_exit(int fd)
+{
+    json message{{"args", own_arguments()}, {"cwd", own_cwd()}};
+    // Arguments need not be valid UTF-8; the running instance gets them replaced.
+    std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
+    if (!write_all(fd, line) || read_line(fd) != kAck)
+        std::fprintf(stderr, "the running instance did not acknowledge the hand-over\n");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(0);
+}
+
+enum class Probe { NoInstance, Stale };
+
+// Hands over and ends the process when a live instance answers.
+Result<Probe> probe_running_instance(const std::string& path, const sockaddr_un& addr)
+{
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return Error::from_errno("cannot create the single-instance socket");
+    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+        // In a shared /tmp another user could listen there first; hand nothing to them.
+        if (!peer_is_same_user(fd.get()))
+            return make_error("the single-instance socket " + path + " belongs to another user");
+        hand_over_and_exit(fd.get());
+    }
+    if (errno == ENOENT)
+        return Probe::NoInstance;
+    if (errno == ECONNREFUSED)
+        return Probe::Stale;
+    return Error::from_errno("cannot reach the single-instance socket " + path);
+}
+
+Result<void> remove_stale_socket(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return {};
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != getuid())
+        return make_error("refusing to replace " + path + ": it is not a socket of this user");
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        return Error::from_errno("cannot remove the stale socket " + path);
+    return {};
+}
+
+// The lock spans probe, removal and bind up to listen: a start that probed a
+// bound socket before listen() would otherwise take it for stale and remove it.
+Result<UniqueFd> lock_start_up(const std::string& path)
+{
+    const std::string lock_path = path + ".lock";
+    UniqueFd fd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd)
+        return Error::from_errno("cannot open the single-instance lock " + lock_path);
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0 || st.st_uid != getuid())
+        return make_error("the single-instance lock " + lock_path + " belongs to another user");
+    while (flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return Error::from_errno("cannot take the single-instance lock " + lock_path);
+    }
+    return fd;
+}
+
+void serve_peer(int fd, const SecondStartCallback& callback)
+{
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
+    std::optional<std::string> line = read_line(fd);
+    json message = line ? json::parse(*line, nullptr, false) : json();
+    if (!message.is_object() || !message["args"].is_array() || !message["cwd"].is_string()) {
+        std::fprintf(stderr, "single instance: ignoring a hand-over that is not {\"args\": [...], \"cwd\": ...}\n");
+        return;
+    }
+    std::vector<std::string> args;
+    for (const json& arg : message["args"]) {
+        if (!arg.is_string()) {
+            std::fprintf(stderr, "single instance: ignoring a hand-over whose arguments are not texts\n");
+            return;
+        }
+        args.push_back(arg.get<std::string>());
+    }
+    write_all(fd, std::string(kAck) + "\n");
+    gui::post([callback, args = std::move(args), cwd = message["cwd"].get<std::string>()] { callback(args, cwd); });
+}
+
+void listen_forever(int listener, SecondStartCallback callback)
+{
+    pthread_setname_np(pthread_self(), "single-instance");
+    for (;;) {
+        UniqueFd peer(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+        if (!peer) {
+            // Out of descriptors, say: wait rather than spin.
+            if (errno != EINTR && errno != ECONNABORTED)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (peer_is_same_user(peer.get()))
+            serve_peer(peer.get(), callback);
+    }
+}
+
+Result<UniqueFd> bind_listener(const std::string& path, const sockaddr_un& addr)
+{
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return Error::from_errno("cannot create the single-instance socket");
+    // The socket file must never exist with wider permissions, not even briefly.
+    mode_t old_mask = umask(0177);
+    int bound = bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    int bind_errno = errno;
+    umask(old_mask);
+    if (bound != 0)
+        return Error::from_errno("cannot bind the single-instance socket " + path, bind_errno);
+    if (chmod(path.c_str(), 0600) != 0 || listen(fd.get(), 8) != 0)
+        return Error::from_errno("cannot listen on the single-instance socket " + path);
+    return fd;
+}
+
+// Either hands over (and never returns) or answers the listening socket.
+Result<UniqueFd> become_single_instance(const std::string& path)
+{
+    auto addr = socket_address(path);
+    if (!addr)
+        return Error{addr.error()};
+    auto lock = lock_start_up(path);
+    if (!lock)
+        return Error{lock.error()};
+    auto probe = probe_running_instance(path, *addr);
+    if (!probe)
+        return Error{probe.error()};
+    if (*probe == Probe::Stale) {
+        if (auto removed = remove_stale_socket(path); !removed)
+            return Error{removed.error()};
+    }
+    return bind_listener(path, *addr);
+}
+
+} // namespace
+
+void register_single_instance_plugin(SecondStartCallback callback)
+{
+    auto listener = become_single_instance(socket_path());
+    if (!listener) {
+        std::fprintf(stderr, "single instance unavailable, running on without it: %s\n", listener.error().c_str());
+        return;
+    }
+    std::thread(listen_forever, listener->release(), std::move(callback)).detach();
+}
+
+} // namespace shell::plugins

@@ -1,0 +1,13 @@
+// The one WebKitWebContext of the program: persistent website data under the
+// application's data and cache directories, the app:// and asset:// schemes,
+// one web process shared by related views. Every web view is created on it.
+#pragma once
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace shell {
+
+// Built on first use, on the GUI thread.
+WebKitWebContext* web_context();
+
+} // namespace shell

@@ -1,0 +1,170 @@
+#include "shell/webview.h"
+
+#include "shell/app_context.h"
+#include "shell/app_protocol.h"
+#include "shell/event_bus.h"
+#include "shell/ipc.h"
+#include "shell/panic.h"
+#include "shell/web_context.h"
+
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+namespace {
+
+constexpr const char* kBridgeWorld = "quolva-bridge";
+constexpr const char* kHandlerName = "quolva";
+
+// Runs in the private world, top frame only: relays the main world's marked
+// messages to the native handler and posts the answers back. A message from
+// any other window (a frame, an opener) is ignored.
+constexpr const char* kRelayScript = R"JS((() => {
+  const CALL = '\u0000quolva-call:';
+  const REPLY = '\u0000quolva-reply:';
+  const handler = window.webkit.messageHandlers.quolva;
+  window.addEventListener('message', (e) => {
+    if (e.source !== window || typeof e.data !== 'string' || !e.data.startsWith(CALL)) return;
+    let call;
+    try { call = JSON.parse(e.data.slice(CALL.length)); } catch { return; }
+    const answer = (envelope) => window.postMessage(REPLY + JSON.stringify({ id: call.id, envelope }), '*');
+    handler.postMessage(JSON.stringify({ cmd: call.cmd, args: call.args })).then(
+      (envelope) => { if (typeof envelope === 'string') answer(envelope); },
+      (err) => answer(JSON.stringify({ err: String(err) })));
+  });
+})();)JS";
+
+struct ViewData {
+    std::string label;
+};
+
+bool is_external_link(const char* uri)
+{
+    return g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://") || g_str_has_prefix(uri, "mailto:");
+}
+
+bool is_own_uri(const char* uri)
+{
+    std::string base = page_base_url() + "/";
+    return uri && g_str_has_prefix(uri, base.c_str());
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_uri(uri)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    if (uri && is_external_link(uri) && webkit_navigation_action_is_user_gesture(action)) {
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+            std::fprintf(stderr, "could not open a link in the browser: %s\n", error->message);
+            g_error_free(error);
+        }
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer user_data)
+{
+    auto* view = static_cast<WebKitWebView*>(g_object_get_data(G_OBJECT(user_data), "quolva-view"));
+    auto* data = static_cast<ViewData*>(g_object_get_data(G_OBJECT(user_data), "quolva-view-data"));
+    if (!view || !data || !shows_own_page(view) || !jsc_value_is_string(message))
+        return FALSE;
+    run_guarded_on_main([&] {
+        char* text = jsc_value_to_string(message);
+        auto call = nlohmann::ordered_json::parse(text, nullptr, false);
+        g_free(text);
+        if (call.is_discarded() || !call.is_object() || !call["cmd"].is_string())
+            return;
+        nlohmann::ordered_json args = call.value("args", nlohmann::ordered_json::object());
+        if (!args.is_object())
+            args = nlohmann::ordered_json::object();
+        webkit_script_message_reply_ref(reply);
+        JSCContext* js = jsc_value_get_context(message);
+        g_object_ref(js);
+        ipc::Invocation invocation(call["cmd"].get<std::string>(), std::move(args), data->label,
+                                   [reply, js](const nlohmann::ordered_json& envelope) {
+                                       JSCValue* value = jsc_value_new_string(js, envelope.dump().c_str());
+                                       webkit_script_message_reply_return_value(reply, value);
+                                       g_object_unref(value);
+                                       webkit_script_message_reply_unref(reply);
+                                       g_object_unref(js);
+                                   });
+        ipc::handle_call(invocation);
+    });
+    return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer user_data)
+{
+    // A reload starts the page afresh: its old listeners have no handlers left.
+    if (event == WEBKIT_LOAD_STARTED)
+        events::forget_page(static_cast<ViewData*>(user_data)->label);
+}
+
+std::string page_prelude(const std::string& label)
+{
+    nlohmann::ordered_json internals = {{"label", label}};
+    std::string script = "window.__QUOLVA_INTERNALS__ = " + internals.dump() + ";\n";
+    for (const auto& api : app_context().window_api_scripts)
+        script += api + "\n";
+    return script;
+}
+
+} // namespace
+
+bool shows_own_page(WebKitWebView* view) { return is_own_uri(webkit_web_view_get_uri(view)); }
+
+WebKitWebView* create_web_view(const std::string& label, bool transparent)
+{
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    auto* data = new ViewData{label};
+    g_object_set_data_full(G_OBJECT(content), "quolva-view-data", data,
+                           [](gpointer p) { delete static_cast<ViewData*>(p); });
+
+    WebKitUserScript* prelude =
+        webkit_user_script_new(page_prelude(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, prelude);
+    webkit_user_script_unref(prelude);
+
+    // Connect before registering, so no message arrives without a handler.
+    g_signal_connect(content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
+                     G_CALLBACK(on_bridge_message), content);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);
+    WebKitUserScript* relay = webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                               kBridgeWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, relay);
+    webkit_user_script_unref(relay);
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(),
+                                              "user-content-manager", content, nullptr));
+    g_object_set_data(G_OBJECT(content), "quolva-view", view);
+    g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer content) {
+                         g_object_set_data(G_OBJECT(content), "quolva-view", nullptr);
+                     }), content);
+    // The view owns the content manager from here on.
+    g_object_set_data_full(G_OBJECT(view), "quolva-content", content, g_object_unref);
+
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (transparent) {
+        GdkRGBA clear = {0, 0, 0, 0};
+        webkit_web_view_set_background_color(view, &clear);
+    }
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), data);
+    return view;
+}
+
+} // namespace shell

@@ -1,0 +1,455 @@
+#include "shell/window.h"
+
+#include "shell/app_protocol.h"
+#include "shell/event_bus.h"
+#include "shell/gui_queue.h"
+#include "shell/panic.h"
+#include "shell/webview.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace shell {
+namespace {
+
+std::mutex registry_mutex;
+std::map<std::string, std::shared_ptr<Window>> registry;
+CloseRequestHandler close_handler = nullptr;
+
+template <typename F>
+auto on_gui(F&& fn) -> decltype(fn())
+{
+    using R = decltype(fn());
+    if constexpr (std::is_void_v<R>) {
+        gui::run_sync(fn);
+    } else {
+        std::optional<R> out;
+        gui::run_sync([&] { out.emplace(fn()); });
+        return std::move(*out);
+    }
+}
+
+Monitor monitor_record(GdkMonitor* m)
+{
+    Monitor rec;
+    int scale = gdk_monitor_get_scale_factor(m);
+    GdkRectangle g, w;
+    gdk_monitor_get_geometry(m, &g);
+    gdk_monitor_get_workarea(m, &w);
+    if (const char* model = gdk_monitor_get_model(m))
+        rec.name = model;
+    rec.size = {static_cast<std::uint32_t>(g.width * scale), static_cast<std::uint32_t>(g.height * scale)};
+    rec.position = {g.x * scale, g.y * scale};
+    rec.work_area_size = {static_cast<std::uint32_t>(w.width * scale), static_cast<std::uint32_t>(w.height * scale)};
+    rec.work_area_position = {w.x * scale, w.y * scale};
+    rec.scale_factor = scale;
+    return rec;
+}
+
+int window_scale(GtkWidget* w) { return gtk_widget_get_scale_factor(w); }
+
+} // namespace
+
+Window::~Window()
+{
+    GtkWidget* w = window_;
+    auto destroy = [w] { gtk_widget_destroy(w); };
+    if (gui::on_gui_thread())
+        destroy();
+    else
+        gui::post(destroy);
+}
+
+void forget_window(Window& window)
+{
+    gtk_widget_hide(window.gtk_window());
+    events::forget_page(window.label());
+    std::shared_ptr<Window> gone;
+    {
+        std::lock_guard lock(registry_mutex);
+        auto it = registry.find(window.label());
+        if (it != registry.end() && it->second.get() == &window) {
+            gone = std::move(it->second);
+            registry.erase(it);
+        }
+    }
+    // `gone` may hold the last reference: the widget is destroyed after this returns.
+    gui::post([gone] {});
+}
+
+Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
+{
+    return on_gui([&]() -> Result<std::shared_ptr<Window>> {
+        {
+            std::lock_guard lock(registry_mutex);
+            if (registry.count(b.label))
+                return make_error("a window with label `" + b.label + "` already exists");
+        }
+        std::shared_ptr<Window> window(new Window(b.label));
+        GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        window->window_ = w;
+        if (b.title)
+            gtk_window_set_title(GTK_WINDOW(w), b.title->c_str());
+        if (b.inner_size)
+            gtk_window_set_default_size(GTK_WINDOW(w), b.inner_size->width, b.inner_size->height);
+        GdkGeometry geo{};
+        int hints = 0;
+        if (b.min_inner_size) {
+            geo.min_width = b.min_inner_size->width;
+            geo.min_height = b.min_inner_size->height;
+            hints |= GDK_HINT_MIN_SIZE;
+        }
+        if (b.max_inner_size) {
+            geo.max_width = b.max_inner_size->width;
+            geo.max_height = b.max_inner_size->height;
+            hints |= GDK_HINT_MAX_SIZE;
+        }
+        if (hints)
+            gtk_window_set_geometry_hints(GTK_WINDOW(w), nullptr, &geo, static_cast<GdkWindowHints>(hints));
+        gtk_window_set_resizable(GTK_WINDOW(w), b.resizable);
+        gtk_window_set_deletable(GTK_WINDOW(w), b.closable);
+        gtk_window_set_decorated(GTK_WINDOW(w), b.decorations);
+        gtk_window_set_keep_above(GTK_WINDOW(w), b.always_on_top);
+        window->always_on_top_ = b.always_on_top;
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(w), b.skip_taskbar);
+        gtk_window_set_skip_pager_hint(GTK_WINDOW(w), b.skip_taskbar);
+        gtk_window_set_focus_on_map(GTK_WINDOW(w), b.focused);
+        gtk_window_set_accept_focus(GTK_WINDOW(w), TRUE);
+        if (!b.minimizable || !b.maximizable)
+            gtk_window_set_type_hint(GTK_WINDOW(w), b.minimizable ? GDK_WINDOW_TYPE_HINT_NORMAL
+                                                                  : GDK_WINDOW_TYPE_HINT_UTILITY);
+        if (b.transparent) {
+            GdkScreen* screen = gtk_widget_get_screen(w);
+            if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
+                gtk_widget_set_visual(w, rgba);
+            gtk_widget_set_app_paintable(w, TRUE);
+        }
+        if (b.fullscreen)
+            gtk_window_fullscreen(GTK_WINDOW(w));
+        if (b.visible_on_all_workspaces)
+            gtk_window_stick(GTK_WINDOW(w));
+
+        WebKitWebView* view = create_web_view(b.label, b.transparent);
+        window->view_ = view;
+        gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(view));
+
+        // The GTK window lives as long as its Window object: a close that the
+        // handler allows only hides it and drops it from the registry, so a
+        // late caller holding the Window never touches a destroyed widget.
+        g_signal_connect(w, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer label) -> gboolean {
+                             auto win = find_window(static_cast<const char*>(label));
+                             if (!win)
+                                 return TRUE;
+                             bool keep = false;
+                             if (close_handler)
+                                 run_guarded_on_main([&] { keep = close_handler(*win); });
+                             if (!keep)
+                                 forget_window(*win);
+                             return TRUE;
+                         }),
+                         const_cast<char*>(window->label_.c_str()));
+        g_signal_connect(w, "window-state-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer label) -> gboolean {
+                             if (auto win = find_window(static_cast<const char*>(label)))
+                                 win->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+                             return FALSE;
+                         }),
+                         const_cast<char*>(window->label_.c_str()));
+
+        webkit_web_view_load_uri(view, (page_base_url() + b.page).c_str());
+        gtk_widget_show(GTK_WIDGET(view));
+        {
+            std::lock_guard lock(registry_mutex);
+            registry[b.label] = window;
+        }
+        if (b.visible)
+            gtk_widget_show(w);
+        else
+            gtk_widget_realize(w);
+        return window;
+    });
+}
+
+std::shared_ptr<Window> find_window(const std::string& label)
+{
+    std::lock_guard lock(registry_mutex);
+    auto it = registry.find(label);
+    return it == registry.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Window>> all_windows()
+{
+    std::lock_guard lock(registry_mutex);
+    std::vector<std::shared_ptr<Window>> out;
+    for (auto& [label, w] : registry)
+        out.push_back(w);
+    return out;
+}
+
+void set_close_request_handler(CloseRequestHandler handler) { close_handler = handler; }
+
+Result<void> Window::show()
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_widget_show(window_);
+        return {};
+    });
+}
+
+Result<void> Window::hide()
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_widget_hide(window_);
+        return {};
+    });
+}
+
+Result<void> Window::unminimize()
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_window_deiconify(GTK_WINDOW(window_));
+        return {};
+    });
+}
+
+Result<void> Window::minimize()
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_window_iconify(GTK_WINDOW(window_));
+        return {};
+    });
+}
+
+Result<void> Window::center()
+{
+    return on_gui([&]() -> Result<void> {
+        GdkDisplay* display = gtk_widget_get_display(window_);
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        GdkMonitor* m = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
+        if (!m)
+            m = gdk_display_get_monitor(display, 0);
+        if (!m)
+            return make_error("no monitor to centre the window on");
+        GdkRectangle area;
+        gdk_monitor_get_workarea(m, &area);
+        int w, h;
+        gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
+        gtk_window_move(GTK_WINDOW(window_), area.x + (area.width - w) / 2, area.y + (area.height - h) / 2);
+        return {};
+    });
+}
+
+Result<void> Window::set_focus()
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_widget_show(window_);
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        guint32 time = gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
+        gtk_window_present_with_time(GTK_WINDOW(window_), time);
+        gtk_widget_grab_focus(GTK_WIDGET(view_));
+        return {};
+    });
+}
+
+Result<void> Window::set_always_on_top(bool on)
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_window_set_keep_above(GTK_WINDOW(window_), on);
+        always_on_top_ = on;
+        return {};
+    });
+}
+
+Result<void> Window::set_visible_on_all_workspaces(bool on)
+{
+    return on_gui([&]() -> Result<void> {
+        if (on)
+            gtk_window_stick(GTK_WINDOW(window_));
+        else
+            gtk_window_unstick(GTK_WINDOW(window_));
+        return {};
+    });
+}
+
+Result<void> Window::set_position(Position p)
+{
+    return on_gui([&]() -> Result<void> {
+        int scale = window_scale(window_);
+        gtk_window_move(GTK_WINDOW(window_), static_cast<int>(std::floor(double(p.x) / scale)),
+                        static_cast<int>(std::floor(double(p.y) / scale)));
+        return {};
+    });
+}
+
+Result<void> Window::set_size(Size logical)
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_window_resize(GTK_WINDOW(window_), logical.width, logical.height);
+        return {};
+    });
+}
+
+Result<void> Window::set_title(const std::string& title)
+{
+    return on_gui([&]() -> Result<void> {
+        gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+        return {};
+    });
+}
+
+Result<void> Window::close()
+{
+    return on_gui([&]() -> Result<void> {
+        bool keep = close_handler && close_handler(*this);
+        if (!keep)
+            forget_window(*this);
+        return {};
+    });
+}
+
+Result<Position> Window::outer_position()
+{
+    return on_gui([&]() -> Result<Position> {
+        int scale = window_scale(window_);
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        if (gdk && gtk_widget_get_mapped(window_)) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(gdk, &frame);
+            return Position{frame.x * scale, frame.y * scale};
+        }
+        int x, y;
+        gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+        return Position{x * scale, y * scale};
+    });
+}
+
+Result<Size> Window::outer_size()
+{
+    return on_gui([&]() -> Result<Size> {
+        int scale = window_scale(window_);
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        if (gdk && gtk_widget_get_mapped(window_)) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(gdk, &frame);
+            return Size{static_cast<std::uint32_t>(frame.width * scale), static_cast<std::uint32_t>(frame.height * scale)};
+        }
+        int w, h;
+        gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
+        return Size{static_cast<std::uint32_t>(w * scale), static_cast<std::uint32_t>(h * scale)};
+    });
+}
+
+Result<Size> Window::inner_size()
+{
+    return on_gui([&]() -> Result<Size> {
+        int scale = window_scale(window_);
+        int w, h;
+        gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
+        return Size{static_cast<std::uint32_t>(w * scale), static_cast<std::uint32_t>(h * scale)};
+    });
+}
+
+Result<double> Window::scale_factor()
+{
+    return on_gui([&]() -> Result<double> { return double(window_scale(window_)); });
+}
+
+Result<std::optional<Monitor>> Window::current_monitor()
+{
+    return on_gui([&]() -> Result<std::optional<Monitor>> {
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        if (!gdk)
+            return std::optional<Monitor>();
+        GdkMonitor* m = gdk_display_get_monitor_at_window(gtk_widget_get_display(window_), gdk);
+        if (!m)
+            return std::optional<Monitor>();
+        return std::optional<Monitor>(monitor_record(m));
+    });
+}
+
+Result<std::optional<Monitor>> Window::primary_monitor()
+{
+    return on_gui([&]() -> Result<std::optional<Monitor>> {
+        GdkMonitor* m = gdk_display_get_primary_monitor(gtk_widget_get_display(window_));
+        if (!m)
+            return std::optional<Monitor>();
+        return std::optional<Monitor>(monitor_record(m));
+    });
+}
+
+Result<std::vector<Monitor>> Window::available_monitors()
+{
+    return on_gui([&]() -> Result<std::vector<Monitor>> {
+        GdkDisplay* display = gtk_widget_get_display(window_);
+        std::vector<Monitor> out;
+        int n = gdk_display_get_n_monitors(display);
+        for (int i = 0; i < n; ++i)
+            out.push_back(monitor_record(gdk_display_get_monitor(display, i)));
+        return out;
+    });
+}
+
+bool Window::is_visible()
+{
+    return on_gui([&] { return bool(gtk_widget_get_visible(window_)); });
+}
+
+bool Window::is_focused()
+{
+    return on_gui([&] { return bool(gtk_window_is_active(GTK_WINDOW(window_))); });
+}
+
+bool Window::is_minimized()
+{
+    return on_gui([&] { return minimized_; });
+}
+
+bool Window::is_always_on_top()
+{
+    return on_gui([&] { return always_on_top_; });
+}
+
+std::string Window::title()
+{
+    return on_gui([&] {
+        const char* t = gtk_window_get_title(GTK_WINDOW(window_));
+        return std::string(t ? t : "");
+    });
+}
+
+void Window::evaluate_script(std::string script)
+{
+    auto self = shared_from_this();
+    auto run = [self, script = std::move(script)] {
+        webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+    };
+    if (gui::on_gui_thread())
+        run();
+    else
+        gui::post(run);
+}
+
+Result<Position> cursor_position()
+{
+    return on_gui([&]() -> Result<Position> {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (!pointer)
+            return make_error("no pointer device");
+        int x, y;
+        GdkScreen* screen;
+        gdk_device_get_position(pointer, &screen, &x, &y);
+        GdkMonitor* m = gdk_display_get_monitor_at_point(display, x, y);
+        int scale = m ? gdk_monitor_get_scale_factor(m) : 1;
+        return Position{x * scale, y * scale};
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,68 @@
+#include "windows/window_accessors.h"
+
+#include "shell/panic.h"
+#include "windows/window_table.h"
+
+#include <cmath>
+#include <limits>
+
+namespace windows {
+namespace {
+
+// An existing window is unminimised and focused; a missing one is built.
+std::shared_ptr<shell::Window> get_or_build(const char* label)
+{
+    if (auto existing = shell::find_window(label)) {
+        expect_ok(existing->unminimize());
+        expect_ok(existing->set_focus());
+        return existing;
+    }
+    return windows::build_window(window_builder(label));
+}
+
+std::int32_t saturating_offset(std::int32_t v)
+{
+    double sum = double(v) + 7.0;
+    return static_cast<std::int32_t>(std::clamp(sum, double(std::numeric_limits<std::int32_t>::min()),
+                                                double(std::numeric_limits<std::int32_t>::max())));
+}
+
+} // namespace
+
+std::shared_ptr<shell::Window> get_history_window() { return get_or_build("history"); }
+
+std::shared_ptr<shell::Window> get_action_manager_window() { return get_or_build("action_manager"); }
+
+std::shared_ptr<shell::Window> get_writing_indicator_window()
+{
+    if (auto existing = shell::find_window("writing_indicator"))
+        return existing;
+    return build_window_direct(window_builder("writing_indicator"));
+}
+
+std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y)
+{
+    auto thumb = shell::find_window("thumb");
+    if (!thumb)
+        thumb = build_window_direct(window_builder("thumb"));
+    expect_ok(thumb->unminimize());
+    expect_ok(thumb->set_always_on_top(true));
+    expect_ok(thumb->set_position({saturating_offset(x), saturating_offset(y)}));
+    return thumb;
+}
+
+void show_settings_window()
+{
+    auto window = get_or_build("settings");
+    expect_ok(window->center());
+    expect_ok(window->show());
+}
+
+void show_updater_window()
+{
+    auto window = get_or_build("updater");
+    expect_ok(window->center());
+    expect_ok(window->show());
+}
+
+} // namespace windows

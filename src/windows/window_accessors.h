@@ -1,0 +1,19 @@
+// Accessors of the plain application windows: each finds its window by label
+// or builds it from the window table, then brings it up as its caller needs.
+#pragma once
+
+#include "shell/window.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace windows {
+
+std::shared_ptr<shell::Window> get_history_window();
+std::shared_ptr<shell::Window> get_action_manager_window();
+std::shared_ptr<shell::Window> get_writing_indicator_window();
+std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y);
+void show_settings_window();
+void show_updater_window();
+
+} // namespace windows

@@ -1,0 +1,67 @@
+"""Start-up, silent start, the run-loop events and exit, as a user meets them."""
+import time
+
+# Asks the program to exit just after the driver has had its answer.
+EXIT_SOON = "setTimeout(() => window.__QUOLVA__.process.exit(0), 50); return null"
+
+
+def active_window_name(desktop):
+    win = desktop.xdotool("getactivewindow", check=False)
+    return desktop.xdotool("getwindowname", win, check=False) if win else ""
+
+
+def test_plain_start_maps_and_focuses_the_translator_window(program, desktop):
+    program.wait_for_x_window("Quolva Translator")
+    deadline = time.time() + 10
+    while time.time() < deadline and active_window_name(desktop) != "Quolva Translator":
+        time.sleep(0.1)
+    assert active_window_name(desktop) == "Quolva Translator"
+    program.wait_for_output("mouse event hook skipped in linux!")
+    assert program.stdout().count("mouse event hook skipped in linux!") == 1
+
+
+def test_silent_start_maps_no_window_but_runs(launch, desktop):
+    p = launch(args=["--silently"])
+    p.wait_for_page("translator")
+    assert p.js("translator", "return document.visibilityState") in ("hidden", "visible")
+    visible = desktop.xdotool("search", "--onlyvisible", "--pid", str(p.proc.pid), check=False)
+    assert visible == ""
+    assert p.alive()
+
+
+def test_only_the_exact_flag_starts_silently(launch):
+    # "--silent" and "--SILENTLY" are not the flag: the window is shown.
+    p = launch(args=["--silent", "--SILENTLY", "extra"])
+    p.wait_for_x_window("Quolva Translator")
+
+
+def test_analytics_sees_start_and_exit_before_the_process_ends(program, collector):
+    collector.wait_for("app_started")
+    program.js("translator", EXIT_SOON)
+    program.proc.wait(timeout=10)
+    assert "app_exited" in collector.names()
+    assert program.proc.returncode == 0
+
+
+def test_exit_is_not_held_up_by_a_collector_that_never_answers(launch, desktop):
+    from support.collector import Collector
+    silent = Collector(hang=True)
+    try:
+        p = launch(endpoints={"analytics": silent.url})
+        p.wait_for_page("translator")
+        started = time.monotonic()
+        p.js("translator", EXIT_SOON)
+        p.proc.wait(timeout=15)
+        assert time.monotonic() - started < 3.5
+    finally:
+        silent.close()
+
+
+def test_a_panicking_worker_task_is_reported_and_the_program_lives_on(program, collector):
+    program.invoke("translator", "__test_panic_in_task", {"message": "deliberate failure"})
+    event = collector.wait_for("panic")
+    info = event["properties"]["info"]
+    assert info.startswith("deliberate failure (")
+    assert info.endswith(")") and ".cpp:" in info
+    program.wait_for_output("panicked at", stream="stderr")
+    assert program.invoke("translator", "get_update_result") == [False, None]

@@ -1,0 +1,188 @@
+#include "main/dispatcher.h"
+
+#include "main/command_bodies.h"
+#include "main/command_table.h"
+#include "main/update_state.h"
+#include "shell/runtime.h"
+#include "windows/translator_window.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+// Answers arrive through the GUI queue, which this test drains itself.
+class Dispatcher : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(shell::runtime::init()); }
+
+    struct Pending {
+        std::shared_ptr<std::optional<json>> envelope = std::make_shared<std::optional<json>>();
+        bool handled = false;
+
+        // Runs the GUI queue until the answer is in, or fails after a few seconds.
+        json wait() const
+        {
+            auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (!envelope->has_value() && std::chrono::steady_clock::now() < deadline) {
+                if (!g_main_context_iteration(nullptr, FALSE))
+                    std::this_thread::sleep_for(1ms);
+            }
+            if (!envelope->has_value()) {
+                ADD_FAILURE() << "no answer";
+                return nullptr;
+            }
+            return **envelope;
+        }
+    };
+
+    static Pending call(const std::string& command, json args = json::object(),
+                        const std::string& window = "translator")
+    {
+        Pending pending;
+        shell::ipc::Invocation invocation(command, std::move(args), window,
+                                          [envelope = pending.envelope](const json& e) { *envelope = e; });
+        pending.handled = dispatcher::dispatch(invocation);
+        return pending;
+    }
+
+    static json answer(const std::string& command, json args = json::object())
+    {
+        auto pending = call(command, std::move(args));
+        EXPECT_TRUE(pending.handled) << command;
+        return pending.wait();
+    }
+
+    static json ok(json value) { return json{{"ok", std::move(value)}}; }
+    static json err(const std::string& text) { return json{{"err", text}}; }
+};
+
+TEST_F(Dispatcher, NamesOutsideTheTableAreNotHandled)
+{
+    for (const char* name :
+         {"get_config_contents", "Get_Update_Result", "GET_UPDATE_RESULT", "get_update_result ", "", "plugin:event|emit"}) {
+        auto pending = call(name);
+        EXPECT_FALSE(pending.handled) << name;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        EXPECT_FALSE(pending.envelope->has_value()) << name;
+    }
+}
+
+TEST_F(Dispatcher, UpdateResultFollowsTheBackgroundChecks)
+{
+    EXPECT_EQ(answer("get_update_result"), ok(json::parse("[false,null]")));
+
+    update_state::set_update_result(std::nullopt);
+    EXPECT_EQ(answer("get_update_result"), ok(json::parse("[true,null]")));
+
+    update_state::set_update_result(update_state::UpdateResult{"2.1.0", "2.0.0", "Fixes"});
+    EXPECT_EQ(answer("get_update_result"),
+              ok(json::parse(R"([true,{"version":"2.1.0","currentVersion":"2.0.0","body":"Fixes"}])")));
+
+    update_state::set_update_result(update_state::UpdateResult{"2.1.0", "2.0.0", std::nullopt});
+    EXPECT_EQ(answer("get_update_result"),
+              ok(json::parse(R"([true,{"version":"2.1.0","currentVersion":"2.0.0","body":null}])")));
+}
+
+TEST_F(Dispatcher, UpdateResultIsWrittenWithItsKeysInOrder)
+{
+    EXPECT_EQ(update_state::to_json({"3.0.0", "2.0.0", std::nullopt}).dump(),
+              R"({"version":"3.0.0","currentVersion":"2.0.0","body":null})");
+}
+
+TEST_F(Dispatcher, PinnedFlagIsAnswered)
+{
+    EXPECT_EQ(answer("get_translator_window_always_on_top"), ok(false));
+    windows::ALWAYS_ON_TOP = true;
+    EXPECT_EQ(answer("get_translator_window_always_on_top"), ok(true));
+    windows::ALWAYS_ON_TOP = false;
+}
+
+TEST_F(Dispatcher, CommandsThatChangeNothingHereAnswerNull)
+{
+    for (const char* name : {"recover_webview_visibility", "start_ocr", "finish_ocr"})
+        EXPECT_EQ(answer(name, json::parse(R"({"ignored":1})")), ok(nullptr)) << name;
+}
+
+TEST_F(Dispatcher, PerfLineGoesToStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    auto answered = answer("log_perf_line", {{"line", "[ttft] translate total=12ms reason=stop"}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ttft] translate total=12ms reason=stop\n");
+    EXPECT_EQ(answered, ok(nullptr));
+}
+
+TEST_F(Dispatcher, DecodingErrorsRejectTheCallWithoutRunningTheBody)
+{
+    testing::internal::CaptureStdout();
+    auto answered = answer("log_perf_line", {{"line", 5}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(answered,
+              err("invalid args `line` for command `log_perf_line`: invalid type: integer `5`, expected a string"));
+
+    EXPECT_EQ(answer("fetch_stream", {{"id", "r1"}, {"url", "https://example.invalid/"}}),
+              err("invalid args `optionsStr` for command `fetch_stream`: command fetch_stream missing required key "
+                  "optionsStr"));
+}
+
+TEST_F(Dispatcher, CommandsWithoutABodyAreNotAvailable)
+{
+    EXPECT_EQ(answer("get_config_content"), err("not available in this build: get_config_content"));
+    EXPECT_EQ(answer("show_history_window"), err("not available in this build: show_history_window"));
+}
+
+TEST_F(Dispatcher, EveryRegisteredBodyBelongsToACommandOfTheTable)
+{
+    for (const auto& [name, body] : command_bodies::registered()) {
+        const auto& table = command_table::commands();
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const auto& c) { return c.name == name; })) << name;
+    }
+}
+
+TEST_F(Dispatcher, SynchronousCommandsAnswerBeforeDispatchReturns)
+{
+    auto sync = call("get_translator_window_always_on_top");
+    ASSERT_TRUE(sync.handled);
+    // The answer is already queued: one pass of the GUI queue delivers it.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_TRUE(sync.envelope->has_value());
+}
+
+// With every worker of the runtime held, an asynchronous command is handled at
+// once but decoded and answered only when its task gets a worker.
+TEST_F(Dispatcher, AsynchronousCommandsDecodeAndAnswerFromTheirTask)
+{
+    std::atomic<bool> release{false};
+    const unsigned blockers = 4 * std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < blockers; ++i)
+        shell::runtime::spawn([&release] {
+            while (!release)
+                std::this_thread::sleep_for(1ms);
+        });
+
+    auto pending = call("fetch_stream", {{"id", "r1"}, {"url", "https://example.invalid/"}});
+    EXPECT_TRUE(pending.handled);
+    auto until = std::chrono::steady_clock::now() + 100ms;
+    while (std::chrono::steady_clock::now() < until)
+        g_main_context_iteration(nullptr, FALSE);
+    EXPECT_FALSE(pending.envelope->has_value());
+
+    release = true;
+    EXPECT_EQ(pending.wait(),
+              err("invalid args `optionsStr` for command `fetch_stream`: command fetch_stream missing required key "
+                  "optionsStr"));
+}
+
+} // namespace
