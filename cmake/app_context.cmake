@@ -6,7 +6,7 @@ if(QUOLVA_TEST_BUILD)
 else()
   set(QUOLVA_ENDPOINTS_FILE ${CMAKE_SOURCE_DIR}/app/endpoints.json)
 endif()
-file(GLOB QUOLVA_APP_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.json ${CMAKE_SOURCE_DIR}/app/api/*.js)
+file(GLOB QUOLVA_APP_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.json ${CMAKE_SOURCE_DIR}/app/api/*.js ${CMAKE_SOURCE_DIR}/app/icons/*)
 add_custom_command(
   OUTPUT ${QUOLVA_GENERATED_DIR}/app_context_data.cpp
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/embed_app_context.py

@@ -8,18 +8,67 @@ window-global API scripts named by the configuration become string constants,
 so nothing of the context is read from disk at run time.
 """
 import json
+import struct
 import sys
+import zlib
 from pathlib import Path
 
 
 def literal(text: str) -> str:
     # Byte-exact C++ literal: hex escapes, split so no escape swallows the next character.
-    data = text.encode("utf-8")
-    parts = []
-    for i in range(0, len(data), 64):
-        chunk = data[i:i + 64]
-        parts.append('"' + "".join(f"\\x{b:02x}" for b in chunk) + '"')
-    return "\n    ".join(parts) if parts else '""'
+    return literal_bytes(text.encode("utf-8")) if text else '""'
+
+
+def png_to_rgba(data: bytes) -> tuple[int, int, bytes]:
+    """Decodes an 8-bit RGBA, non-interlaced PNG into raw rows of RGBA pixels."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour == 6 and interlace == 0, "icons must be 8-bit RGBA PNGs"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, out, prev = zlib.decompress(idat), width * 4, bytearray(), bytearray(width * 4)
+    for y in range(height):
+        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = row[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                row[i] = (row[i] + a) & 0xFF
+            elif kind == 2:
+                row[i] = (row[i] + b) & 0xFF
+            elif kind == 3:
+                row[i] = (row[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        out += row
+        prev = row
+    return width, height, bytes(out)
+
+
+def ico_largest_png(data: bytes) -> bytes:
+    count = struct.unpack("<H", data[4:6])[0]
+    entries = [struct.unpack("<BBBBHHII", data[6 + 16 * i:22 + 16 * i]) for i in range(count)]
+    best = max(entries, key=lambda e: e[0] or 256)
+    return data[best[7]:best[7] + best[6]]
+
+
+def image_function(name: str, png: bytes) -> str:
+    width, height, rgba = png_to_rgba(png)
+    return (f"Image {name}() {{ return {{{width}, {height}, {{{literal_bytes(rgba)}, {len(rgba)}}}}}; }}")
+
+
+def literal_bytes(data: bytes) -> str:
+    parts = ['"' + "".join(f"\\x{b:02x}" for b in data[i:i + 64]) + '"' for i in range(0, len(data), 64)]
+    return "\n    ".join(parts)
 
 
 def main() -> None:
@@ -48,7 +97,11 @@ def main() -> None:
     ]
     for name, text in scripts:
         lines.append(f'        {{"{name}", {{{literal(text)}, {len(text.encode())}}}}},')
-    lines += ["    };", "}", "", "} // namespace shell::detail", ""]
+    lines += ["    };", "}", ""]
+    lines.append(image_function("window_icon", (app_dir / "icons" / "32x32.png").read_bytes()))
+    lines.append("")
+    lines.append(image_function("tray_icon", ico_largest_png((app_dir / "icons" / "favicon.ico").read_bytes())))
+    lines += ["", "} // namespace shell::detail", ""]
     new = "\n".join(lines)
     if not out.exists() or out.read_text() != new:
         out.write_text(new)

@@ -1,6 +1,7 @@
 #include "shell/window.h"
 
 #include "shell/app_protocol.h"
+#include "shell/detail/app_context_data.h"
 #include "shell/event_bus.h"
 #include "shell/gui_queue.h"
 #include "shell/panic.h"
@@ -51,6 +52,20 @@ Monitor monitor_record(GdkMonitor* m)
     return rec;
 }
 
+// The built-in icon of every window, set once before the first window exists.
+void set_default_icon_once()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto icon = detail::window_icon();
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB,
+                                                 TRUE, 8, icon.width, icon.height, icon.width * 4, nullptr, nullptr);
+    gtk_window_set_default_icon(pixbuf);
+    g_object_unref(pixbuf);
+}
+
 int window_scale(GtkWidget* w) { return gtk_widget_get_scale_factor(w); }
 
 } // namespace
@@ -90,6 +105,7 @@ Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
             if (registry.count(b.label))
                 return make_error("a window with label `" + b.label + "` already exists");
         }
+        set_default_icon_once();
         std::shared_ptr<Window> window(new Window(b.label));
         GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         window->window_ = w;
