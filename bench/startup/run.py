@@ -71,17 +71,18 @@ class Launch:
 
     def __exit__(self, *exc):
         tree = {pid: process_tree.start_time(pid) for pid in process_tree.descendants(self.proc.pid)}
-        if self.alive():
+        try:
+            # The group outlives a program that ended by itself while its helpers still run.
             os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+            self.proc.wait(timeout=5)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
         process_tree.end_leftovers({pid: t for pid, t in tree.items() if t is not None})
         self._stderr.close()
-        if self._stdout is not subprocess.PIPE:
-            self._stdout.close()
+        (self.proc.stdout or self._stdout).close()
 
 
 def loopback_endpoints(home):

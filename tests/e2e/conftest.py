@@ -2,6 +2,7 @@ import pytest
 
 from support.collector import Collector
 from support.desktop import Desktop
+from support.fixture import FixtureWindow
 from support.program import Program
 
 
@@ -41,3 +42,11 @@ def program(launch):
     p = launch()
     p.wait_for_page("translator")
     return p
+
+
+@pytest.fixture
+def fixture_window(desktop):
+    """Another application's window with a text input that reports what it received."""
+    w = FixtureWindow(desktop)
+    yield w
+    w.close()
