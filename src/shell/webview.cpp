@@ -146,8 +146,19 @@ WebKitWebView* create_web_view(const std::string& label, bool transparent)
     webkit_user_content_manager_add_script(content, relay);
     webkit_user_script_unref(relay);
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(),
-                                              "user-content-manager", content, nullptr));
+    // Views share one web process: the first view's, while it lives.
+    static GWeakRef process_owner;
+    auto* related = static_cast<WebKitWebView*>(g_weak_ref_get(&process_owner));
+    WebKitWebView* view;
+    if (related) {
+        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                            content, nullptr));
+        g_object_unref(related);
+    } else {
+        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(),
+                                            "user-content-manager", content, nullptr));
+        g_weak_ref_set(&process_owner, view);
+    }
     g_object_set_data(G_OBJECT(content), "quolva-view", view);
     g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer content) {
                          g_object_set_data(G_OBJECT(content), "quolva-view", nullptr);
