@@ -113,3 +113,31 @@ def test_navigation_away_is_refused_and_the_page_stays(program):
     program.js("translator", "await new Promise(r => setTimeout(r, 500)); return null")
     assert program.js("translator", "return location.href") == before
     assert program.invoke("translator", "get_update_result") == [False, None]
+
+
+def test_page_emits_reach_other_pages_and_emit_to_reaches_only_its_window(program):
+    program.wait_for_page("thumb")
+    program.js("thumb", """
+        window.__got = [];
+        await window.__QUOLVA__.event.listen('cross-page', (e) => window.__got.push(['any', e.payload]));
+        await window.__QUOLVA__.event.listen('cross-page', (e) => window.__got.push(['bound', e.payload]),
+                                             {target: 'thumb'});
+        return null;""")
+    program.js("translator", """
+        await window.__QUOLVA__.event.emit('cross-page', 'to everyone');
+        await window.__QUOLVA__.event.emitTo('updater', 'cross-page', 'to the updater');
+        await window.__QUOLVA__.event.emitTo('thumb', 'cross-page', 'to the thumb');
+        return null;""")
+    program.js("translator", "await new Promise(r => setTimeout(r, 400)); return null")
+    got = program.js("thumb", "return window.__got")
+    assert ["any", "to everyone"] in got and ["bound", "to everyone"] in got
+    assert ["any", "to the thumb"] in got and ["bound", "to the thumb"] in got
+    assert ["bound", "to the updater"] not in got
+
+
+def test_a_window_outside_the_grants_reaches_only_the_program_commands(program):
+    with pytest.raises(ScriptError) as e:
+        program.invoke("dummy", "plugin:app|name")
+    assert str(e.value) == "Command plugin:app|name not allowed by ACL"
+    assert program.invoke("dummy", "get_update_result") == [False, None]
+    assert program.invoke("translator", "plugin:app|name") == "Quolva Translator"
