@@ -2,6 +2,7 @@
 
 #include "shell/gui_queue.h"
 #include "shell/panic.h"
+#include "shell/process_info.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -31,16 +32,6 @@ void finish(int code)
     gtk_main_quit();
 }
 
-std::vector<std::string> own_arguments()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    std::string arg;
-    while (std::getline(in, arg, '\0'))
-        args.push_back(arg);
-    return args;
-}
-
 } // namespace
 
 int run(RunEventHandler handler)
@@ -50,7 +41,7 @@ int run(RunEventHandler handler)
     gtk_main();
     std::fflush(stdout);
     if (restart_after_exit) {
-        auto args = own_arguments();
+        auto args = process_info::own_arguments();
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

@@ -1,6 +1,7 @@
 #include "shell/page_driver.h"
 
 #include "shell/gui_queue.h"
+#include "shell/unix_socket.h"
 #include "shell/window.h"
 
 #include <sys/socket.h>
@@ -86,13 +87,6 @@ json run_request(const std::string& line)
     return pending.answer;
 }
 
-bool same_user(int fd)
-{
-    struct ucred cred {};
-    socklen_t len = sizeof cred;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
-}
-
 void serve_client(int fd)
 {
     std::string buffer;
@@ -146,7 +140,7 @@ void start_if_requested()
             int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
-            if (!same_user(client)) {
+            if (!unix_socket::peer_is_same_user(client)) {
                 close(client);
                 continue;
             }

@@ -2,7 +2,10 @@
 
 #include "shell/app_context.h"
 #include "shell/gui_queue.h"
+#include "shell/process_info.h"
 #include "shell/result.h"
+#include "shell/unique_fd.h"
+#include "shell/unix_socket.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -38,25 +41,6 @@ constexpr timeval kPeerTimeout{2, 0};
 constexpr size_t kMaxMessage = 1 << 20;
 constexpr std::string_view kAck = "ok";
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(UniqueFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 std::string socket_path()
 {
     const std::string& id = app_context().identifier;
@@ -76,76 +60,13 @@ Result<sockaddr_un> socket_address(const std::string& path)
     return addr;
 }
 
-bool peer_is_same_user(int fd)
-{
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Reads up to the first newline; nothing when the peer stops, times out or
-// sends more than a message can be.
-std::optional<std::string> read_line(int fd)
-{
-    std::string line;
-    char chunk[4096];
-    for (;;) {
-        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return std::nullopt;
-        line.append(chunk, static_cast<size_t>(n));
-        if (auto nl = line.find('\n'); nl != std::string::npos) {
-            line.resize(nl);
-            return line;
-        }
-        if (line.size() > kMaxMessage)
-            return std::nullopt;
-    }
-}
-
-std::vector<std::string> own_arguments()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    for (size_t start = 0; start < all.size();) {
-        size_t end = all.find('\0', start);
-        if (end == std::string::npos)
-            end = all.size();
-        args.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return args;
-}
-
-std::string own_cwd()
-{
-    char buf[PATH_MAX];
-    return getcwd(buf, sizeof buf) ? buf : "";
-}
-
 [[noreturn]] void hand_over_and_exit(int fd)
 {
-    json message{{"args", own_arguments()}, {"cwd", own_cwd()}};
+    json message{{"args", process_info::own_arguments()}, {"cwd", process_info::own_cwd()}};
     // Arguments need not be valid UTF-8; the running instance gets them replaced.
     std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
-    if (!write_all(fd, line) || read_line(fd) != kAck)
+    if (!unix_socket::write_all(fd, line) || unix_socket::read_line(fd, kMaxMessage) != kAck)
         std::fprintf(stderr, "the running instance did not acknowledge the hand-over\n");
     std::fflush(stdout);
     std::fflush(stderr);
@@ -162,7 +83,7 @@ Result<Probe> probe_running_instance(const std::string& path, const sockaddr_un&
         return Error::from_errno("cannot create the single-instance socket");
     if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
         // In a shared /tmp another user could listen there first; hand nothing to them.
-        if (!peer_is_same_user(fd.get()))
+        if (!unix_socket::peer_is_same_user(fd.get()))
             return make_error("the single-instance socket " + path + " belongs to another user");
         hand_over_and_exit(fd.get());
     }
@@ -206,7 +127,7 @@ Result<UniqueFd> lock_start_up(const std::string& path)
 void serve_peer(int fd, const SecondStartCallback& callback)
 {
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
-    std::optional<std::string> line = read_line(fd);
+    std::optional<std::string> line = unix_socket::read_line(fd, kMaxMessage);
     json message = line ? json::parse(*line, nullptr, false) : json();
     if (!message.is_object() || !message["args"].is_array() || !message["cwd"].is_string()) {
         std::fprintf(stderr, "single instance: ignoring a hand-over that is not {\"args\": [...], \"cwd\": ...}\n");
@@ -220,7 +141,7 @@ void serve_peer(int fd, const SecondStartCallback& callback)
         }
         args.push_back(arg.get<std::string>());
     }
-    write_all(fd, std::string(kAck) + "\n");
+    unix_socket::write_all(fd, std::string(kAck) + "\n");
     gui::post([callback, args = std::move(args), cwd = message["cwd"].get<std::string>()] { callback(args, cwd); });
 }
 
@@ -235,7 +156,7 @@ void listen_forever(int listener, SecondStartCallback callback)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        if (peer_is_same_user(peer.get()))
+        if (unix_socket::peer_is_same_user(peer.get()))
             serve_peer(peer.get(), callback);
     }
 }
