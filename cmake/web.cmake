@@ -16,7 +16,8 @@ list(APPEND QUOLVA_WEB_SOURCES
   ${QUOLVA_WEB_DIR}/package.json
   ${QUOLVA_WEB_DIR}/package-lock.json
   ${QUOLVA_WEB_DIR}/vite.config.ts
-  ${QUOLVA_WEB_DIR}/tsconfig.json)
+  ${QUOLVA_WEB_DIR}/tsconfig.json
+  ${CMAKE_SOURCE_DIR}/app/endpoints.json)
 
 add_custom_command(
   OUTPUT ${QUOLVA_WEB_STAMP}

@@ -1,11 +1,13 @@
 // The native view of config.json: the typed subset of the settings that the
-// native side reads, cached until the front end announces a save.
-// get_config_by_app() is the one accessor; get_config_content() answers the
-// raw text for the pages.
+// native side reads, cached in CONFIG_CACHE until the front end announces a
+// save. get_config_by_app() is the one accessor; get_config_content() answers
+// the raw text for the pages.
 #pragma once
 
 #include "shell/result.h"
 
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,8 @@ enum class ProxyProtocol { Http, Https };
 struct BasicAuth {
     std::optional<std::string> username;
     std::optional<std::string> password;
+
+    bool operator==(const BasicAuth&) const = default;
 };
 
 struct ProxyConfig {
@@ -25,6 +29,8 @@ struct ProxyConfig {
     std::optional<std::string> port;  // a text such as "1080"
     std::optional<BasicAuth> basic_auth;
     std::optional<std::string> no_proxy;
+
+    bool operator==(const ProxyConfig&) const = default;
 };
 
 struct Config {
@@ -40,10 +46,43 @@ struct Config {
     std::optional<bool> hide_the_icon_in_the_dock;
     std::optional<ProxyConfig> proxy;
     std::optional<bool> use_compact_lookup;
+
+    bool operator==(const Config&) const = default;
 };
+
+// The process-wide cache of the parsed Config. A reader that found it empty
+// notes the generation before reading the file and stores its result only if
+// no clear came in between, so a clear racing a reader never leaves the older
+// content cached.
+class ConfigCache {
+public:
+    std::optional<Config> get();
+    std::uint64_t generation();
+    void store(Config config, std::uint64_t read_generation);
+    void clear();
+
+private:
+    std::mutex mutex_;
+    std::optional<Config> value_;
+    std::uint64_t generation_ = 0;
+};
+
+extern ConfigCache CONFIG_CACHE;
+
+// The text of config.json in the configuration directory, after moving the
+// earlier directory into place, creating a missing file and repairing one
+// that is not JSON; the error is "Failed to read config file".
+shell::Result<std::string> get_config_content_by_app();
 
 // The cached Config, parsing config.json when the cache is empty; the error is
 // the reading error ("Failed to read config file" for an unreadable file).
+// A file that does not fit Config reads as the all-unset Config.
 shell::Result<Config> get_config_by_app();
+
+// The raw text for the pages; "{}" whenever the file cannot be read.
+std::string get_config_content();
+
+// Empties CONFIG_CACHE; the next get_config_by_app() reads the file again.
+void clear_config_cache();
 
 } // namespace config

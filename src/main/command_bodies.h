@@ -26,6 +26,14 @@ struct CommandCall {
 using Answer = shell::Result<nlohmann::ordered_json>;
 using Body = std::function<Answer(const CommandCall&)>;
 
+// A body that answers later through `call.invocation` (resolve or reject), so
+// that no worker thread waits for long work: it starts the work and returns at
+// once. `call` lives only until it returns: copy the arguments the work needs.
+using DeferredBody = std::function<void(const CommandCall&)>;
+
+// The deferred body of `command`, or null when its body answers directly.
+const DeferredBody* deferred_body_of(std::string_view command);
+
 // Every registered body by command name.
 const std::map<std::string_view, Body>& registered();
 

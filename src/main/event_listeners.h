@@ -5,7 +5,8 @@
 namespace event_listeners {
 
 // Listens, from any source, for "pinned-from-window-event" (records the pin
-// state) and "config-updated-event". A payload that does not decode changes nothing.
+// state) and "config-updated-event" (empties the settings cache); both then
+// rebuild the tray menu. A payload that does not decode changes nothing.
 void listen_for_pin_and_config();
 
 } // namespace event_listeners

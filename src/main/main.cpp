@@ -1,6 +1,7 @@
 // Process entry: the async runtime, the command line, the command and event
 // registry, the shell's plug-ins in their order, the application context on a
 // thread with a large stack, then the GUI event loop until the program exits.
+#include "fetch/page_http.h"
 #include "main/dispatcher.h"
 #include "main/startup.h"
 #include "main/test_hooks.h"
@@ -13,12 +14,17 @@
 #include "shell/panic.h"
 #include "shell/plugins/analytics_plugin.h"
 #include "shell/plugins/app_plugin.h"
+#include "shell/plugins/autostart_plugin.h"
 #include "shell/plugins/event_plugin.h"
+#include "shell/plugins/fs_plugin.h"
+#include "shell/plugins/http_plugin.h"
 #include "shell/plugins/notification_plugin.h"
 #include "shell/plugins/process_plugin.h"
 #include "shell/plugins/shell_plugin.h"
 #include "shell/plugins/single_instance_plugin.h"
+#include "shell/plugins/window_plugin.h"
 #include "shell/runtime.h"
+#include "shell/tray_icon.h"
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -78,9 +84,12 @@ int run(int argc, char** argv)
     // Plug-ins start in this order once the context is built.
     std::vector<std::function<void()>> plugins = {
         [] { shell::plugins::register_analytics_plugin(shell::endpoint_key("analyticsAppKey"), true); },
+        [] { shell::plugins::register_http_plugin(fetch::page_http_backend()); },
         [] { shell::plugins::register_shell_plugin(); },
+        [] { shell::plugins::register_fs_plugin(); },
         [] { shell::plugins::register_notification_plugin(); },
         [] { shell::plugins::register_single_instance_plugin(startup::on_second_start); },
+        [] { shell::plugins::register_autostart_plugin({"--silently"}); },
         [] { shell::plugins::register_process_plugin(); },
     };
 
@@ -89,8 +98,11 @@ int run(int argc, char** argv)
     gtk_init(&argc, &argv);
     shell::plugins::register_event_plugin();
     shell::plugins::register_app_plugin();
+    shell::plugins::register_window_plugin();
     for (auto& start : plugins)
         start();
+    // After the single-instance plug-in, so that a second start never shows an icon.
+    shell::tray::create_configured_icon();
     shell::page_driver::start_if_requested();
     startup::setup(silently);
     return shell::app::run(startup::on_run_event);

@@ -2,12 +2,15 @@
 
 #include "main/debug_text.h"
 #include "main/event_listeners.h"
+#include "main/socket_endpoint.h"
 
 #include "shell/app_context.h"
 #include "shell/event_bus.h"
 #include "shell/panic.h"
 #include "shell/plugins/analytics_plugin.h"
 #include "shell/plugins/notification_plugin.h"
+#include "tray/tray.h"
+#include "utils/clipboard.h"
 #include "windows/translator_window.h"
 #include "windows/window_accessors.h"
 #include "windows/window_table.h"
@@ -48,6 +51,8 @@ std::string second_start_line(const std::string& product, const std::vector<std:
 void setup(bool silently)
 {
     shell::set_close_request_handler(keep_translator_open);
+    if (auto tray = tray::create_tray(); !tray)
+        shell::panic("building the application failed: " + tray.error());
     windows::get_thumb_window(0, 0);
     auto translator = windows::get_translator_window();
     if (silently) {
@@ -56,6 +61,7 @@ void setup(bool silently)
         windows::expect_ok(translator->set_focus());
         windows::expect_ok(translator->show());
     }
+    socket_endpoint::start();
     event_listeners::listen_for_pin_and_config();
 }
 
@@ -65,6 +71,7 @@ void on_run_event(shell::app::RunEvent event)
     case shell::app::RunEvent::Exit:
         shell::plugins::track_event("app_exited");
         shell::plugins::flush_analytics();
+        utils::hand_over_clipboard();
         break;
     case shell::app::RunEvent::Ready:
         shell::plugins::track_event("app_started");

@@ -1,11 +1,69 @@
 #include "main/test_hooks.h"
 
+#include "insertion/active_window.h"
 #include "shell/panic.h"
 #include "shell/runtime.h"
+#include "shell/window.h"
+#include "utils/clipboard_capture.h"
+#include "utils/key_chords.h"
 
 #include <cstdlib>
 
 namespace test_hooks {
+
+#ifdef QUOLVA_TEST_BUILD
+namespace {
+
+// Sends one of the writing session's chords to the focused window, as the
+// writing commands do: select_all, copy, right_arrow_click, or the clipboard
+// capture ("capture", with "cancelSelect"), which answers the captured text.
+// Each call runs as a task of its own, so overlapping calls meet the locks.
+void run_key_chord(const shell::ipc::Invocation& call)
+{
+    shell::runtime::spawn([call] {
+        auto keys = utils::KeySimulator::open();
+        if (!keys) {
+            call.reject(keys.error());
+            return;
+        }
+        std::string chord = call.args().value("chord", std::string());
+        if (chord == "capture") {
+            auto text = utils::get_selected_text_by_clipboard(*keys, call.args().value("cancelSelect", false));
+            text ? call.resolve(*text) : call.reject(text.error());
+            return;
+        }
+        auto sent = chord == "select_all"          ? utils::select_all(*keys)
+                    : chord == "copy"              ? utils::copy(*keys)
+                    : chord == "right_arrow_click" ? utils::right_arrow_click(*keys)
+                                                   : shell::Result<void>(shell::make_error("unknown chord " + chord));
+        sent ? call.resolve(nullptr) : call.reject(sent.error());
+    });
+}
+
+// Stores a window id as if it had been remembered, for ids the desktop never gives.
+void set_previous_window(const shell::ipc::Invocation& call)
+{
+    insertion::PREVIOUS_ACTIVE_WINDOW.with_locked([&](auto& stored) {
+        stored = insertion::ActiveWindow{call.args().value("id", std::string()), 0};
+    });
+    call.resolve(nullptr);
+}
+
+// Builds a hidden window of the given label on the front end's page: for the
+// labels that no command opens ("screenshot", and "settings" without a tray).
+void open_page_window(const shell::ipc::Invocation& call)
+{
+    shell::WindowBuilder builder;
+    builder.label = call.args().value("label", std::string());
+    builder.page = "/pages/index.html";
+    builder.visible = false;
+    builder.focused = false;
+    auto built = shell::build_window(builder);
+    built ? call.resolve(nullptr) : call.reject(built.error());
+}
+
+} // namespace
+#endif
 
 shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher)
 {
@@ -13,6 +71,18 @@ shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher)
     const char* driver = std::getenv("QUOLVA_TEST_DRIVER");
     if (driver && *driver) {
         return [dispatcher](const shell::ipc::Invocation& call) {
+            if (call.command() == "__test_key_chord") {
+                run_key_chord(call);
+                return true;
+            }
+            if (call.command() == "__test_open_page_window") {
+                open_page_window(call);
+                return true;
+            }
+            if (call.command() == "__test_set_previous_window") {
+                set_previous_window(call);
+                return true;
+            }
             if (call.command() != "__test_panic_in_task")
                 return dispatcher(call);
             std::string message = call.args().value("message", std::string("test panic"));

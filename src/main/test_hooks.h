@@ -1,6 +1,11 @@
 // Hooks that only the test build carries, active only while the page driver
 // is enabled (QUOLVA_TEST_DRIVER set): "__test_panic_in_task" starts a worker
-// task that panics with the given message, so tests can watch the report.
+// task that panics with the given message, so tests can watch the report;
+// "__test_key_chord" sends one of the writing session's key chords (or its
+// clipboard capture) to the focused window; "__test_set_previous_window"
+// stores a window id in the active-window memory as it is given;
+// "__test_open_page_window" builds a hidden window of any label on the
+// front end's page.
 #pragma once
 
 #include "shell/ipc.h"

@@ -2,6 +2,7 @@
 
 #include "shell/content_type.h"
 #include "shell/gobject_ptr.h"
+#include "shell/hex.h"
 #include "shell/uri_scheme.h"
 
 #include <gio/gunixinputstream.h>
@@ -16,16 +17,6 @@
 namespace shell {
 namespace {
 
-int hex_value(char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 Result<std::string> percent_decode(std::string_view encoded)
 {

@@ -4,6 +4,7 @@
 #include "shell/runtime.h"
 #include "shell/window.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -88,6 +89,14 @@ void unlisten(ListenerId id)
 }
 
 void emit(const std::string& event, const nlohmann::ordered_json& payload) { deliver(event, payload, std::nullopt, false); }
+
+bool has_listener(const std::string& event)
+{
+    std::lock_guard lock(mutex);
+    auto listens = [&](const auto& entry) { return entry.second.event == event; };
+    return std::any_of(native_listeners.begin(), native_listeners.end(), listens) ||
+           std::any_of(page_listeners.begin(), page_listeners.end(), listens);
+}
 
 void emit_to(const std::string& window_label, const std::string& event, const nlohmann::ordered_json& payload)
 {

@@ -24,6 +24,9 @@ ListenerId listen(const std::string& event, NativeHandler handler,
 void unlisten(ListenerId id);
 
 void emit(const std::string& event, const nlohmann::ordered_json& payload);
+// True when a page or native code listens for the event now, so that an emit
+// of it would reach someone.
+bool has_listener(const std::string& event);
 void emit_to(const std::string& window_label, const std::string& event, const nlohmann::ordered_json& payload);
 
 // The event plug-in's page side: listen/unlisten on behalf of a page's handler.

@@ -68,6 +68,82 @@ void set_default_icon_once()
 
 int window_scale(GtkWidget* w) { return gtk_widget_get_scale_factor(w); }
 
+// The window a signal of `widget` belongs to, while it is still registered.
+std::shared_ptr<Window> window_of(GtkWidget* widget, gpointer label)
+{
+    auto window = find_window(static_cast<const char*>(label));
+    return window && window->gtk_window() == widget ? window : nullptr;
+}
+
+// Every window hears of a change of the desktop's theme once, whichever
+// setting brought it.
+void watch_theme_once()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    static Theme reported = desktop_theme();
+    auto changed = +[](GObject*, GParamSpec*, gpointer) {
+        run_guarded_on_main([] {
+            Theme now = desktop_theme();
+            if (now == reported)
+                return;
+            reported = now;
+            events::emit(window_events::theme_changed, theme_name(now));
+        });
+    };
+    GtkSettings* settings = gtk_settings_get_default();
+    g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(changed), nullptr);
+    g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(changed), nullptr);
+}
+
+gboolean on_focus_change(GtkWidget* widget, GdkEventFocus* event, gpointer label)
+{
+    if (auto window = window_of(widget, label))
+        run_guarded_on_main([&] { events::emit_to(window->label(), window_events::focus, bool(event->in)); });
+    return FALSE;
+}
+
+struct PressedPointer {
+    gint button;
+    gint root_x, root_y;  // logical
+};
+
+// The first mouse button held down now, and where the pointer is.
+Result<PressedPointer> pressed_pointer(GtkWidget* window)
+{
+    if (!gtk_widget_get_mapped(window))
+        return make_error("the window is not shown");
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(window));
+    gint x, y;
+    GdkModifierType mask;
+    gdk_window_get_device_position(root, pointer, &x, &y, &mask);
+    const std::pair<GdkModifierType, gint> buttons[] = {
+        {GDK_BUTTON1_MASK, 1}, {GDK_BUTTON2_MASK, 2}, {GDK_BUTTON3_MASK, 3}};
+    for (auto [bit, button] : buttons)
+        if (mask & bit)
+            return PressedPointer{button, x, y};
+    return make_error("no mouse button is pressed");
+}
+
+GdkWindowEdge edge_of(ResizeDirection direction)
+{
+    switch (direction) {
+    case ResizeDirection::East: return GDK_WINDOW_EDGE_EAST;
+    case ResizeDirection::North: return GDK_WINDOW_EDGE_NORTH;
+    case ResizeDirection::NorthEast: return GDK_WINDOW_EDGE_NORTH_EAST;
+    case ResizeDirection::NorthWest: return GDK_WINDOW_EDGE_NORTH_WEST;
+    case ResizeDirection::South: return GDK_WINDOW_EDGE_SOUTH;
+    case ResizeDirection::SouthEast: return GDK_WINDOW_EDGE_SOUTH_EAST;
+    case ResizeDirection::SouthWest: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case ResizeDirection::West: return GDK_WINDOW_EDGE_WEST;
+    }
+    return GDK_WINDOW_EDGE_SOUTH_EAST;
+}
+
 } // namespace
 
 Window::~Window()
@@ -109,25 +185,15 @@ Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         std::shared_ptr<Window> window(new Window(b.label));
         GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         window->window_ = w;
+        // The role names the window to the desktop (session managers, tests) by its label.
+        gtk_window_set_role(GTK_WINDOW(w), b.label.c_str());
         if (b.title)
             gtk_window_set_title(GTK_WINDOW(w), b.title->c_str());
         if (b.inner_size)
             gtk_window_set_default_size(GTK_WINDOW(w), b.inner_size->width, b.inner_size->height);
-        GdkGeometry geo{};
-        int hints = 0;
-        if (b.min_inner_size) {
-            geo.min_width = b.min_inner_size->width;
-            geo.min_height = b.min_inner_size->height;
-            hints |= GDK_HINT_MIN_SIZE;
-        }
-        if (b.max_inner_size) {
-            geo.max_width = b.max_inner_size->width;
-            geo.max_height = b.max_inner_size->height;
-            hints |= GDK_HINT_MAX_SIZE;
-        }
-        if (hints)
-            gtk_window_set_geometry_hints(GTK_WINDOW(w), nullptr, &geo, static_cast<GdkWindowHints>(hints));
-        gtk_window_set_resizable(GTK_WINDOW(w), b.resizable);
+        window->min_size_ = b.min_inner_size;
+        window->max_size_ = b.max_inner_size;
+        window->apply_size_limits(b.resizable, b.min_inner_size ? b.min_inner_size : b.inner_size);
         gtk_window_set_deletable(GTK_WINDOW(w), b.closable);
         gtk_window_set_decorated(GTK_WINDOW(w), b.decorations);
         gtk_window_set_keep_above(GTK_WINDOW(w), b.always_on_top);
@@ -176,6 +242,19 @@ Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
                              return FALSE;
                          }),
                          const_cast<char*>(window->label_.c_str()));
+        // GTK's own handler ends the signal, so this one runs first and takes
+        // the new size from the event.
+        g_signal_connect(w, "configure-event",
+                         G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* e, gpointer label) -> gboolean {
+                             if (auto win = window_of(widget, label))
+                                 run_guarded_on_main([&] { win->report_geometry(e->width, e->height); });
+                             return FALSE;
+                         }),
+                         const_cast<char*>(window->label_.c_str()));
+        g_signal_connect(w, "focus-in-event", G_CALLBACK(on_focus_change), const_cast<char*>(window->label_.c_str()));
+        g_signal_connect(w, "focus-out-event", G_CALLBACK(on_focus_change),
+                         const_cast<char*>(window->label_.c_str()));
+        watch_theme_once();
 
         webkit_web_view_load_uri(view, (page_base_url() + b.page).c_str());
         gtk_widget_show(GTK_WIDGET(view));
@@ -318,6 +397,88 @@ Result<void> Window::set_title(const std::string& title)
     });
 }
 
+Result<void> Window::set_resizable(bool on)
+{
+    return on_gui([&]() -> Result<void> {
+        apply_size_limits(on, std::nullopt);
+        return {};
+    });
+}
+
+void Window::apply_size_limits(bool resizable, std::optional<Size> fixed)
+{
+    GdkGeometry geo{};
+    int hints = 0;
+    if (resizable) {
+        if (min_size_) {
+            geo.min_width = min_size_->width;
+            geo.min_height = min_size_->height;
+            hints |= GDK_HINT_MIN_SIZE;
+        }
+        if (max_size_) {
+            geo.max_width = max_size_->width;
+            geo.max_height = max_size_->height;
+            hints |= GDK_HINT_MAX_SIZE;
+        }
+    } else {
+        if (!fixed) {
+            int w, h;
+            gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
+            fixed = Size{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+        }
+        geo.min_width = geo.max_width = fixed->width;
+        geo.min_height = geo.max_height = fixed->height;
+        hints = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+    }
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, hints ? &geo : nullptr,
+                                  static_cast<GdkWindowHints>(hints));
+    // A window GTK itself holds fixed takes the web view's natural size (200 by
+    // 200), far taller than the small popups; equal limits fix it at its own
+    // size, and the window manager offers no resizing for it.
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+    resizable_ = resizable;
+}
+
+Result<void> Window::start_dragging()
+{
+    return on_gui([&]() -> Result<void> {
+        auto pressed = pressed_pointer(window_);
+        if (!pressed)
+            return make_error("cannot start dragging: " + pressed.error());
+        gtk_window_begin_move_drag(GTK_WINDOW(window_), pressed->button, pressed->root_x, pressed->root_y,
+                                   GDK_CURRENT_TIME);
+        return {};
+    });
+}
+
+Result<void> Window::start_resize_dragging(ResizeDirection direction)
+{
+    return on_gui([&]() -> Result<void> {
+        auto pressed = pressed_pointer(window_);
+        if (!pressed)
+            return make_error("cannot start resize dragging: " + pressed.error());
+        gtk_window_begin_resize_drag(GTK_WINDOW(window_), edge_of(direction), pressed->button, pressed->root_x,
+                                     pressed->root_y, GDK_CURRENT_TIME);
+        return {};
+    });
+}
+
+void Window::report_geometry(int logical_width, int logical_height)
+{
+    auto position = outer_position();
+    int scale = window_scale(window_);
+    Size size{static_cast<std::uint32_t>(logical_width * scale), static_cast<std::uint32_t>(logical_height * scale)};
+    if (position && (!reported_position_ || reported_position_->x != position->x ||
+                     reported_position_->y != position->y)) {
+        reported_position_ = *position;
+        events::emit_to(label_, window_events::moved, {{"x", position->x}, {"y", position->y}});
+    }
+    if (!reported_size_ || reported_size_->width != size.width || reported_size_->height != size.height) {
+        reported_size_ = size;
+        events::emit_to(label_, window_events::resized, {{"width", size.width}, {"height", size.height}});
+    }
+}
+
 Result<void> Window::close()
 {
     return on_gui([&]() -> Result<void> {
@@ -325,6 +486,20 @@ Result<void> Window::close()
         if (!keep)
             forget_window(*this);
         return {};
+    });
+}
+
+Result<Position> Window::inner_position()
+{
+    return on_gui([&]() -> Result<Position> {
+        int scale = window_scale(window_);
+        int x, y;
+        GdkWindow* gdk = gtk_widget_get_window(window_);
+        if (gdk && gtk_widget_get_mapped(window_))
+            gdk_window_get_origin(gdk, &x, &y);
+        else
+            gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+        return Position{x * scale, y * scale};
     });
 }
 
@@ -430,6 +605,11 @@ bool Window::is_always_on_top()
     return on_gui([&] { return always_on_top_; });
 }
 
+bool Window::is_resizable()
+{
+    return on_gui([&] { return resizable_; });
+}
+
 std::string Window::title()
 {
     return on_gui([&] {
@@ -459,12 +639,33 @@ Result<Position> cursor_position()
         GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
         if (!pointer)
             return make_error("no pointer device");
-        int x, y;
-        GdkScreen* screen;
-        gdk_device_get_position(pointer, &screen, &x, &y);
-        GdkMonitor* m = gdk_display_get_monitor_at_point(display, x, y);
+        // The fractional position keeps the physical pixel that a scale above 1 would round away.
+        double x, y;
+        gdk_device_get_position_double(pointer, nullptr, &x, &y);
+        GdkMonitor* m = gdk_display_get_monitor_at_point(display, int(std::floor(x)), int(std::floor(y)));
         int scale = m ? gdk_monitor_get_scale_factor(m) : 1;
-        return Position{x * scale, y * scale};
+        return Position{static_cast<std::int32_t>(std::lround(x * scale)),
+                        static_cast<std::int32_t>(std::lround(y * scale))};
+    });
+}
+
+const char* theme_name(Theme theme) { return theme == Theme::Dark ? "dark" : "light"; }
+
+Theme desktop_theme()
+{
+    return on_gui([] {
+        gboolean prefer_dark = FALSE;
+        gchar* name = nullptr;
+        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
+                     "gtk-theme-name", &name, nullptr);
+        // GTK_THEME overrides the theme setting, as GTK itself does when it loads styles.
+        const char* forced = g_getenv("GTK_THEME");
+        std::string theme = forced && *forced ? forced : (name ? name : "");
+        g_free(name);
+        gchar* lower = g_ascii_strdown(theme.c_str(), -1);
+        bool dark_variant = g_str_has_suffix(lower, "-dark") || g_str_has_suffix(lower, ":dark");
+        g_free(lower);
+        return prefer_dark || dark_variant ? Theme::Dark : Theme::Light;
     });
 }
 

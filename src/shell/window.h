@@ -2,7 +2,12 @@
 // context, built from a WindowBuilder and found again by its label. Every
 // operation may be called from any thread: it is carried out on the GUI thread
 // and the caller waits for it. Positions and outer sizes are physical pixels;
-// builder sizes are logical.
+// builder sizes are logical. GTK places windows in logical pixels, so at a
+// scale above 1 a position lands on the scale's grid (rounded down).
+//
+// Each window reports to its own page, as events sent to its label, when it
+// moves, is resized or gains or loses the focus; a change of the desktop's
+// theme goes to every window (see window_events).
 #pragma once
 
 #include "shell/result.h"
@@ -27,6 +32,21 @@ struct Position {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
+
+enum class ResizeDirection { East, North, NorthEast, NorthWest, South, SouthEast, SouthWest, West };
+
+enum class Theme { Light, Dark };
+
+namespace window_events {
+// Payload {x, y}: the outer position, physical.
+inline constexpr const char* moved = "window:moved";
+// Payload {width, height}: the inner size, physical.
+inline constexpr const char* resized = "window:resized";
+// Payload true when the window gained the focus, false when it lost it.
+inline constexpr const char* focus = "window:focus";
+// Payload "light" or "dark"; sent to every window.
+inline constexpr const char* theme_changed = "window:theme-changed";
+} // namespace window_events
 
 struct Monitor {
     std::optional<std::string> name;
@@ -77,8 +97,15 @@ public:
     Result<void> set_position(Position p);
     Result<void> set_size(Size logical);
     Result<void> set_title(const std::string& title);
+    Result<void> set_resizable(bool on);
     Result<void> close();
 
+    // Hand the window to the window manager's move or resize, following the
+    // pointer while the mouse button that is pressed now stays down.
+    Result<void> start_dragging();
+    Result<void> start_resize_dragging(ResizeDirection direction);
+
+    Result<Position> inner_position();
     Result<Position> outer_position();
     Result<Size> outer_size();
     Result<Size> inner_size();
@@ -90,6 +117,7 @@ public:
     bool is_focused();
     bool is_minimized();
     bool is_always_on_top();
+    bool is_resizable();
     std::string title();
 
     // GUI thread only.
@@ -104,11 +132,24 @@ private:
     friend void forget_window(Window&);
     explicit Window(std::string label) : label_(std::move(label)) {}
 
+    // GUI thread: sends the move and resize events that a configure of the
+    // new inner size (logical) brought.
+    void report_geometry(int logical_width, int logical_height);
+    // GUI thread: the builder's size limits while resizable, else the fixed
+    // size (the current one when none is given).
+    void apply_size_limits(bool resizable, std::optional<Size> fixed);
+
     std::string label_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool always_on_top_ = false;
     bool minimized_ = false;
+    bool resizable_ = true;
+    std::optional<Size> min_size_;  // logical, from the builder
+    std::optional<Size> max_size_;
+    // What the last move and resize events reported, so that each reports a change once.
+    std::optional<Position> reported_position_;
+    std::optional<Size> reported_size_;
 };
 
 // Hides a window and drops it from the registry; it is destroyed with its last holder.
@@ -129,5 +170,12 @@ void set_close_request_handler(CloseRequestHandler handler);
 
 // Pointer position in physical pixels of the virtual desktop.
 Result<Position> cursor_position();
+
+// The desktop's theme: dark when GTK is asked to prefer dark themes or the
+// theme in use is a dark variant.
+Theme desktop_theme();
+
+// "light" or "dark", as pages receive it.
+const char* theme_name(Theme theme);
 
 } // namespace shell

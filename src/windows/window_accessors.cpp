@@ -1,10 +1,7 @@
 #include "windows/window_accessors.h"
 
-#include "shell/panic.h"
+#include "windows/placement.h"
 #include "windows/window_table.h"
-
-#include <cmath>
-#include <limits>
 
 namespace windows {
 namespace {
@@ -20,11 +17,11 @@ std::shared_ptr<shell::Window> get_or_build(const char* label)
     return windows::build_window(window_builder(label));
 }
 
-std::int32_t saturating_offset(std::int32_t v)
+void centre_and_show(const char* label)
 {
-    double sum = double(v) + 7.0;
-    return static_cast<std::int32_t>(std::clamp(sum, double(std::numeric_limits<std::int32_t>::min()),
-                                                double(std::numeric_limits<std::int32_t>::max())));
+    auto window = get_or_build(label);
+    expect_ok(window->center());
+    expect_ok(window->show());
 }
 
 } // namespace
@@ -47,22 +44,16 @@ std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y)
         thumb = build_window_direct(window_builder("thumb"));
     expect_ok(thumb->unminimize());
     expect_ok(thumb->set_always_on_top(true));
-    expect_ok(thumb->set_position({saturating_offset(x), saturating_offset(y)}));
+    expect_ok(thumb->set_position(placement::thumb({x, y})));
     return thumb;
 }
 
-void show_settings_window()
-{
-    auto window = get_or_build("settings");
-    expect_ok(window->center());
-    expect_ok(window->show());
-}
+void show_settings_window() { centre_and_show("settings"); }
 
-void show_updater_window()
-{
-    auto window = get_or_build("updater");
-    expect_ok(window->center());
-    expect_ok(window->show());
-}
+void show_updater_window() { centre_and_show("updater"); }
+
+void show_history_window() { centre_and_show("history"); }
+
+void show_action_manager_window() { centre_and_show("action_manager"); }
 
 } // namespace windows

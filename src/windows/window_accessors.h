@@ -1,5 +1,7 @@
 // Accessors of the plain application windows: each finds its window by label
 // or builds it from the window table, then brings it up as its caller needs.
+// An existing settings, history, action manager or updater window is first
+// unminimised and focused.
 #pragma once
 
 #include "shell/window.h"
@@ -12,8 +14,14 @@ namespace windows {
 std::shared_ptr<shell::Window> get_history_window();
 std::shared_ptr<shell::Window> get_action_manager_window();
 std::shared_ptr<shell::Window> get_writing_indicator_window();
+
+// The thumb window, always on top, 7 pixels right of and below (x, y).
 std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y);
+
+// Each gets its window, centres it and shows it.
 void show_settings_window();
 void show_updater_window();
+void show_history_window();
+void show_action_manager_window();
 
 } // namespace windows

@@ -2,9 +2,6 @@
 
 #include "shell/panic.h"
 
-#include <cstdio>
-#include <limits>
-
 namespace windows {
 namespace {
 
@@ -97,18 +94,13 @@ void handle_webview_build_failure(const std::string& error)
     shell::panic("failed to create webview window: " + error);
 }
 
-void expect_ok(shell::Result<void> done)
+void expect_ok(shell::Result<void> done, std::source_location where)
 {
     if (!done)
-        shell::panic(done.error());
+        shell::panic(done.error(), where);
 }
 
-void post_process_window(shell::Window& window)
-{
-    auto done = window.set_visible_on_all_workspaces(true);
-    if (!done)
-        shell::panic(done.error());
-}
+void post_process_window(shell::Window& window) { expect_ok(window.set_visible_on_all_workspaces(true)); }
 
 std::shared_ptr<shell::Window> build_window(shell::WindowBuilder builder)
 {
@@ -124,53 +116,6 @@ std::shared_ptr<shell::Window> build_window_direct(const shell::WindowBuilder& b
         handle_webview_build_failure(built.error());
     post_process_window(**built);
     return *built;
-}
-
-std::optional<shell::Monitor> monitor_containing(const std::vector<shell::Monitor>& monitors, shell::Position p)
-{
-    for (const auto& m : monitors) {
-        // Sums in 64 bits, then kept in the signed 32-bit range as the positions are.
-        auto clamp32 = [](std::int64_t v) {
-            return std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                            std::numeric_limits<std::int32_t>::max());
-        };
-        std::int64_t right = clamp32(std::int64_t(m.position.x) + m.size.width);
-        std::int64_t bottom = clamp32(std::int64_t(m.position.y) + m.size.height);
-        if (m.position.x <= p.x && p.x <= right && m.position.y <= p.y && p.y <= bottom)
-            return m;
-    }
-    return std::nullopt;
-}
-
-shell::Monitor get_current_monitor()
-{
-    auto dummy = shell::find_window("dummy");
-    if (!dummy) {
-        auto built = shell::build_window(window_builder("dummy"));
-        if (!built)
-            handle_webview_build_failure(built.error());
-        dummy = *built;
-    }
-    auto pointer = shell::cursor_position();
-    if (!pointer)
-        shell::panic("Error getting mouse position");
-    auto monitors = dummy->available_monitors();
-    if (!monitors) {
-        std::fprintf(stderr, "Error get available monitors: %s\n", monitors.error().c_str());
-    } else if (auto found = monitor_containing(*monitors, *pointer)) {
-        return *found;
-    }
-    auto current = dummy->current_monitor();
-    if (!current)
-        shell::panic(current.error());
-    if (*current)
-        return **current;
-    auto primary = dummy->primary_monitor();
-    if (!primary)
-        shell::panic(primary.error());
-    if (*primary)
-        return **primary;
-    shell::panic("No current monitor found");
 }
 
 } // namespace windows

@@ -1,10 +1,11 @@
 // The window table: the fixed settings every application window is built
-// from, the common and post-build steps, and the monitor under the pointer.
+// from, and the common and post-build steps.
 #pragma once
 
 #include "shell/window.h"
 
 #include <memory>
+#include <source_location>
 #include <string_view>
 
 namespace windows {
@@ -21,17 +22,13 @@ std::shared_ptr<shell::Window> build_window_direct(const shell::WindowBuilder& b
 // Sets a new window visible on all workspaces.
 void post_process_window(shell::Window& window);
 
-// A window operation that fails here is an unexpected internal failure.
-void expect_ok(shell::Result<void> done);
+// A window operation that fails here is an unexpected internal failure,
+// reported where it was asked for.
+void expect_ok(shell::Result<void> done, std::source_location where = std::source_location::current());
+
+// For the window operations whose failure changes nothing for the caller.
+inline void ignore_failure(const shell::Result<void>&) {}
 
 [[noreturn]] void handle_webview_build_failure(const std::string& error);
-
-// The monitor under the pointer, with the fallbacks of the dummy window's
-// current monitor and then the primary monitor.
-shell::Monitor get_current_monitor();
-
-// The first monitor containing the point, both borders inclusive.
-std::optional<shell::Monitor> monitor_containing(const std::vector<shell::Monitor>& monitors,
-                                                 shell::Position point);
 
 } // namespace windows

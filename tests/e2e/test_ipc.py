@@ -98,7 +98,9 @@ def test_calls_from_a_frame_get_no_answer(program):
         <\\/script>`;
         const replies = [];
         window.addEventListener('message', (e) => {
-          if (typeof e.data === 'string' && e.data.startsWith('\\u0000quolva-reply:')) replies.push(e.data);
+          if (typeof e.data !== 'string' || !e.data.startsWith('\\u0000quolva-reply:')) return;
+          const { id } = JSON.parse(e.data.slice('\\u0000quolva-reply:'.length));
+          if (id === 424242 || id === 424243) replies.push(e.data);
         });
         document.body.appendChild(frame);
         await new Promise(r => setTimeout(r, 1000));

@@ -20,8 +20,14 @@ def test_plain_start_maps_and_focuses_the_translator_window(program, desktop):
     assert program.stdout().count("mouse event hook skipped in linux!") == 1
 
 
-def test_silent_start_maps_no_window_but_runs(launch, desktop):
-    p = launch(args=["--silently"])
+def test_silent_start_maps_no_window_but_runs(launch, desktop, tmp_path):
+    # A start at login: the entry passes "--silently" and the settings say so too,
+    # since the translator page shows its window unless "runAtStartup" is on.
+    home = tmp_path / "home"
+    config = home / ".config" / "com.quolva.translator"
+    config.mkdir(parents=True)
+    (config / "config.json").write_text('{"runAtStartup": true}')
+    p = launch(args=["--silently"], home=home)
     p.wait_for_page("translator")
     assert p.js("translator", "return document.visibilityState") in ("hidden", "visible")
     visible = desktop.xdotool("search", "--onlyvisible", "--pid", str(p.proc.pid), check=False)

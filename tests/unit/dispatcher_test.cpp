@@ -138,8 +138,19 @@ TEST_F(Dispatcher, DecodingErrorsRejectTheCallWithoutRunningTheBody)
 
 TEST_F(Dispatcher, CommandsWithoutABodyAreNotAvailable)
 {
-    EXPECT_EQ(answer("get_config_content"), err("not available in this build: get_config_content"));
-    EXPECT_EQ(answer("show_history_window"), err("not available in this build: show_history_window"));
+    shell::ipc::Invocation invocation("not_built", json::object(), "translator", [](const json&) {});
+    arg_decode::CommandArgs args({});
+    auto answered = command_bodies::body_of("not_built")(command_bodies::CommandCall{invocation, args});
+    ASSERT_FALSE(answered);
+    EXPECT_EQ(answered.error(), "not available in this build: not_built");
+}
+
+TEST_F(Dispatcher, EveryCommandOfTheTableHasABody)
+{
+    for (const auto& command : command_table::commands())
+        EXPECT_TRUE(command_bodies::registered().contains(command.name) ||
+                    command_bodies::deferred_body_of(command.name))
+            << command.name;
 }
 
 TEST_F(Dispatcher, EveryRegisteredBodyBelongsToACommandOfTheTable)

@@ -1,17 +1,23 @@
+// The page entry of every window: the interface texts first, then the
+// page-wide error hooks, then the view registered for this window's label.
+
+import '@mantine/core/styles.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { installErrorHooks } from './analytics/errorHooks';
+import { installConsoleApi } from './consoleApi';
+import { initI18n } from './i18n/setup';
+import { pagesByLabel } from './pages/pagesByLabel';
+import { followConfigUpdates, isDesktopBuild } from './settings/store';
 import { currentWindowLabel } from './shell';
 
-function Page({ label }: { label: string }) {
-  return (
-    <main data-window-label={label}>
-      <h1>Quolva Translator</h1>
-    </main>
-  );
+async function start() {
+  await initI18n();
+  installErrorHooks();
+  installConsoleApi();
+  if (isDesktopBuild()) void followConfigUpdates();
+  const View = pagesByLabel[currentWindowLabel()];
+  createRoot(document.getElementById('root')!).render(<StrictMode>{View ? <View /> : null}</StrictMode>);
 }
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <Page label={currentWindowLabel()} />
-  </StrictMode>,
-);
+void start();

@@ -6,6 +6,57 @@ export type EventRecord<T> = { event: string; id: number; payload: T };
 export type EventHandler<T> = (record: EventRecord<T>) => void;
 export type Unlisten = () => void;
 
+export interface PhysicalPosition {
+  type: 'Physical';
+  x: number;
+  y: number;
+}
+
+export interface PhysicalSize {
+  type: 'Physical';
+  width: number;
+  height: number;
+}
+
+type WindowListener<T> = (handler: EventHandler<T>) => Promise<Unlisten>;
+
+// The page's own window (app/api/window.js); every call acts on it alone.
+export interface CurrentWindow {
+  label: string;
+  setPosition(position: PhysicalPosition): Promise<void>;
+  setSize(size: PhysicalSize): Promise<void>;
+  center(): Promise<void>;
+  show(): Promise<void>;
+  setFocus(): Promise<void>;
+  unminimize(): Promise<void>;
+  onMoved: WindowListener<PhysicalPosition>;
+  onResized: WindowListener<PhysicalSize>;
+}
+
+type BaseDirectory = 'AppConfig' | 'Desktop';
+
+// The files a page may touch (app/api/fs.js), by paths relative to a base folder.
+interface FsApi {
+  writeTextFile(path: string, text: string, options: { baseDir: BaseDirectory }): Promise<void>;
+  rename(from: string, to: string, options: { baseDir: BaseDirectory }): Promise<void>;
+}
+
+// A fetch through the native HTTP client (app/api/http.js), for addresses in
+// the HTTP scope; aborting its signal rejects with Error("Request cancelled").
+export interface HttpProxyOption {
+  url: string;
+  noProxy?: string;
+  basicAuth?: { username: string; password: string };
+}
+
+export interface HttpFetchInit extends Omit<RequestInit, 'body'> {
+  body?: BodyInit | null;
+  // Absent: the proxy variables of the environment decide.
+  proxy?: { all?: HttpProxyOption; http?: HttpProxyOption; https?: HttpProxyOption };
+  connectTimeout?: number;
+  maxRedirections?: number;
+}
+
 interface ShellApi {
   core: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> };
   event: {
@@ -14,7 +65,14 @@ interface ShellApi {
     emit(event: string, payload?: unknown): Promise<void>;
     emitTo(target: string, event: string, payload?: unknown): Promise<void>;
   };
-  window: { label: string };
+  window: {
+    label: string;
+    getCurrent(): CurrentWindow;
+    PhysicalPosition: new (x: number, y: number) => PhysicalPosition;
+    PhysicalSize: new (width: number, height: number) => PhysicalSize;
+  };
+  fs: FsApi;
+  http: { fetch(url: string, init?: HttpFetchInit): Promise<Response> };
 }
 
 declare global {
@@ -72,4 +130,29 @@ export function windowHandle(label: string): WindowHandle {
 
 export function currentWindowLabel(): string {
   return isDesktopShell() ? api().window.label : 'translator';
+}
+
+export function currentWindow(): CurrentWindow {
+  return api().window.getCurrent();
+}
+
+export function physicalPosition(x: number, y: number): PhysicalPosition {
+  return new (api().window.PhysicalPosition)(x, y);
+}
+
+export function physicalSize(width: number, height: number): PhysicalSize {
+  return new (api().window.PhysicalSize)(width, height);
+}
+
+export function fs(): FsApi {
+  return api().fs;
+}
+
+// Opens an http(s) or mailto address with the desktop's default application.
+export function openExternal(address: string): Promise<void> {
+  return invoke('plugin:shell|open', { path: address });
+}
+
+export function httpFetch(url: string, init?: HttpFetchInit): Promise<Response> {
+  return api().http.fetch(url, init);
 }

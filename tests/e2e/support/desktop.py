@@ -1,4 +1,5 @@
-"""A private headless desktop: Xvfb, openbox and a session bus."""
+"""A private headless desktop: Xvfb, openbox and a session bus. Without the
+window manager, windows land exactly where they are placed."""
 import os
 import shutil
 import signal
@@ -8,17 +9,18 @@ import time
 
 
 class Desktop:
-    def __init__(self):
+    def __init__(self, window_manager=True, screen="1280x1024x24"):
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="quolva-desktop-")
-        self.display = self._start_xvfb()
+        self.display = self._start_xvfb(screen)
         self.env = dict(os.environ)
         self.env.update({"DISPLAY": self.display, "GDK_BACKEND": "x11", "XDG_SESSION_TYPE": "x11"})
         self.env.pop("WAYLAND_DISPLAY", None)
         self.bus_address = self._start_bus()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
-        self._start(["openbox", "--sm-disable"], env=self.env)
-        self.wait_for_window_manager()
+        if window_manager:
+            self._start(["openbox", "--sm-disable"], env=self.env)
+            self.wait_for_window_manager()
 
     def _start(self, argv, **kw):
         proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -26,10 +28,10 @@ class Desktop:
         self.procs.append(proc)
         return proc
 
-    def _start_xvfb(self):
+    def _start_xvfb(self, screen):
         read_fd, write_fd = os.pipe()
         proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_fd)
         self.procs.append(proc)

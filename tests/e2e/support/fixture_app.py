@@ -4,7 +4,10 @@ and every key it received, so a test passes only when the keys really arrived.
 
 Run: /usr/bin/python3 fixture_app.py <control socket path> <window title>
 Control protocol: one JSON request per line, one JSON answer per line:
-  {"op": "state"}                 -> {"text", "selection": [start, end], "keys": [...], "focused"}
+  {"op": "state"}                 -> {"text", "selection": [start, end], "keys": [...], "key_events": [...], "focused"}
+                                     keys: each press with its modifiers ("ctrl+c");
+                                     key_events: every press and release of a key as "press <keysym>" /
+                                     "release <keysym>", named by the key's unshifted keysym
   {"op": "set", "text": T}        -> replaces the text, clears the key log
   {"op": "select", "start": S, "end": E}
   {"op": "focus"}                 -> presents the window
@@ -25,12 +28,14 @@ from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 class Fixture:
     def __init__(self, title):
         self.keys = []
+        self.key_events = []
         self.window = Gtk.Window(title=title)
         self.window.set_default_size(480, 240)
         self.view = Gtk.TextView()
         self.view.set_wrap_mode(Gtk.WrapMode.WORD)
         self.window.add(self.view)
         self.window.connect("key-press-event", self.on_key)
+        self.window.connect("key-release-event", self.on_release)
         self.window.connect("destroy", Gtk.main_quit)
         self.window.show_all()
 
@@ -44,7 +49,20 @@ class Fixture:
         if event.state & Gdk.ModifierType.MOD1_MASK:
             mods.append("alt")
         self.keys.append("+".join(mods + [name]))
+        self.key_events.append("press " + self.key_name(event))
         return False
+
+    def on_release(self, _widget, event):
+        self.key_events.append("release " + self.key_name(event))
+        return False
+
+    @staticmethod
+    def key_name(event):
+        # The key itself, whatever modifiers are held: Alt_L stays Alt_L while Shift is down.
+        keymap = Gdk.Keymap.get_for_display(Gdk.Display.get_default())
+        found, _keys, keyvals = keymap.get_entries_for_keycode(event.hardware_keycode)
+        keyval = keyvals[0] if found and keyvals else event.keyval
+        return Gdk.keyval_name(keyval) or str(keyval)
 
     def buffer(self):
         return self.view.get_buffer()
@@ -54,7 +72,8 @@ class Fixture:
         text = b.get_text(b.get_start_iter(), b.get_end_iter(), True)
         bounds = b.get_selection_bounds()
         sel = [bounds[0].get_offset(), bounds[1].get_offset()] if bounds else [b.get_property("cursor-position")] * 2
-        return {"text": text, "selection": sel, "keys": list(self.keys), "focused": self.window.is_active()}
+        return {"text": text, "selection": sel, "keys": list(self.keys),
+                "key_events": list(self.key_events), "focused": self.window.is_active()}
 
     def handle(self, req):
         op = req.get("op")
@@ -63,6 +82,7 @@ class Fixture:
         if op == "set":
             self.buffer().set_text(req.get("text", ""))
             self.keys.clear()
+            self.key_events.clear()
             return self.state()
         if op == "select":
             b = self.buffer()

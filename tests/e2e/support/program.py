@@ -14,6 +14,12 @@ EXECUTABLE = os.environ.get("QUOLVA_EXECUTABLE") or str(
 IDENTIFIER = "com.quolva.translator"
 
 
+PAGE_READY = """
+if (document.readyState !== 'complete' || !window.__QUOLVA__) return false;
+const restores = ['translator', 'history'].includes(window.__QUOLVA__.window.label);
+return !restores || document.documentElement.dataset.windowState === 'restored';"""
+
+
 class ScriptError(Exception):
     """A page script failed or the page rejected a call; the text is the page's.
     `error_object` tells a refused call (an Error object) from a command's own error text."""
@@ -40,6 +46,9 @@ class Program:
             "XDG_DATA_HOME": str(self.home / ".local" / "share"),
             "XDG_RUNTIME_DIR": str(self.home / "run"),
             "QUOLVA_TEST_DRIVER": self.driver_path,
+            # Each program listens on a socket of its own; a test that wants the
+            # machine-wide one sets this empty.
+            "QUOLVA_SOCKET_PATH": str(self.home / "velmora.sock"),
             "GSETTINGS_BACKEND": "memory",
             "GTK_IM_MODULE": "none",
             "NO_AT_BRIDGE": "1",
@@ -134,12 +143,12 @@ class Program:
         raise AssertionError(f"the test driver did not answer: {last}")
 
     def wait_for_page(self, window="translator", timeout=30):
-        """Waits until the window's page has run its script and the API is present."""
+        """Waits until the window's page has run its script and the API is present, and, for the pages
+        that bring their window up as they start (translator, history), until they have done so."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:
-                if self.js(window, "return document.readyState === 'complete' && !!window.__QUOLVA__",
-                           timeout=max(1, deadline - time.time())):
+                if self.js(window, PAGE_READY, timeout=max(1, deadline - time.time())):
                     return
             except ScriptError:
                 pass

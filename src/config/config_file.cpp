@@ -1,0 +1,80 @@
+#include "config/config_file.h"
+
+#include "shell/file_io.h"
+#include "shell/unique_fd.h"
+#include "shell/utf8.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace config {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kEmpty = "{}";
+
+// The whole file; on failure `error` holds the errno.
+std::optional<std::string> read_whole(const fs::path& file, int& error)
+{
+    shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string text;
+    if (!fd || !shell::file_io::read_to_end(fd.get(), text)) {
+        error = errno;
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace
+
+bool create_empty_config(const fs::path& file)
+{
+    shell::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd)
+        return false;
+    // A failed write leaves a file the next read repairs.
+    (void)shell::file_io::write_fully(fd.get(), kEmpty);
+    return true;
+}
+
+bool is_one_json_value(std::string_view text)
+{
+    // The JSON reader skips a leading byte-order mark; the file format does not allow one.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return false;
+    return nlohmann::json::accept(text);
+}
+
+shell::Result<std::string> read_config_file(const fs::path& dir)
+{
+    const fs::path file = dir / "config.json";
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 && create_empty_config(file))
+        return std::string(kEmpty);
+    int error = 0;
+    auto text = read_whole(file, error);
+    if (!text) {
+        // Neither there nor creatable: the callers carry on as with an empty file.
+        if (error == ENOENT)
+            return std::string(kEmpty);
+        return shell::make_error("Failed to read config file");
+    }
+    if (!shell::is_valid_utf8(*text))
+        return shell::make_error("Failed to read config file");
+    if (is_one_json_value(*text))
+        return std::move(*text);
+    const fs::path corrupted = dir / "config.json.corrupted";
+    if (::rename(file.c_str(), corrupted.c_str()) == 0) {
+        ::chmod(corrupted.c_str(), 0600);
+        create_empty_config(file);
+    }
+    return std::string(kEmpty);
+}
+
+} // namespace config

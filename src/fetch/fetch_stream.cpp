@@ -1,0 +1,140 @@
+#include "fetch/fetch.h"
+
+#include "fetch/abort_handle.h"
+#include "fetch/chunk_decoder.h"
+#include "fetch/client_cache.h"
+#include "fetch/fetch_options.h"
+#include "fetch/http_tokens.h"
+#include "fetch/stdout_line.h"
+#include "fetch/stream_payloads.h"
+#include "shell/event_bus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace fetch {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using shell::make_error;
+
+std::uint64_t ms_since(Clock::time_point from)
+{
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
+}
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The page's headers, one value per name regardless of letter case.
+shell::Result<HeaderList> header_map(const FetchOptions& options)
+{
+    HeaderList headers;
+    for (const auto& [name, value] : options.headers) {
+        if (!is_http_token(name))
+            return make_error("invalid header name " + name + ": invalid HTTP header name");
+        if (!is_header_value(value))
+            return make_error("invalid value for header " + name + ": failed to parse header value");
+        auto same = std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
+        if (same != headers.end())
+            same->second = value;
+        else
+            headers.emplace_back(name, value);
+    }
+    return headers;
+}
+
+void emit_chunk(const std::string& id, std::string data, bool done, std::uint16_t status,
+                std::optional<FetchTimings> timings = std::nullopt)
+{
+    shell::events::emit(kChunkEvent, to_json(StreamChunk{id, std::move(data), done, status, std::move(timings)}));
+}
+
+} // namespace
+
+shell::Result<std::string> fetch_stream(const std::string& id, const std::string& url, const std::string& options_str)
+{
+    const auto t0 = Clock::now();
+    auto options = parse_fetch_options(options_str);
+    if (!options)
+        return make_error("failed to parse fetch options: " + options.error());
+    auto headers = header_map(*options);
+    if (!headers)
+        return make_error(headers.error());
+    auto client = get_client();
+    if (!client)
+        return make_error(client.error());
+    const std::uint64_t client_ms = ms_since(t0);
+
+    HttpRequest request;
+    request.method = options->method.value_or("POST");
+    if (!is_http_token(request.method))
+        return make_error("failed to parse method: invalid HTTP method");
+    auto parsed = parse_web_url(url);
+    if (!parsed)
+        return make_error("failed to parse url: " + parsed.error());
+    request.url = std::move(*parsed);
+    request.headers = std::move(*headers);
+    request.body = std::move(options->body);
+
+    const auto sent = Clock::now();
+    auto response = (*client)->send(std::move(request));
+    if (!response)
+        return make_error("failed to call API: " + response.error());
+    const std::uint64_t headers_ms = ms_since(sent);
+    const std::uint16_t status = (*response)->head().status;
+
+    shell::events::emit(kStatusEvent, to_json(StreamStatusCode{id, status, FetchTimings{client_ms, headers_ms, {}}}));
+    auto abort = std::make_shared<AbortHandle>();
+    const auto listener = shell::events::listen(kAbortEvent, [id, abort](const std::string& payload) {
+        if (auto target = read_abort_payload(payload); target && *target == id)
+            abort->abort();
+    });
+
+    std::uint64_t pieces = 0;
+    std::optional<std::uint64_t> first_piece_ms;
+    bool timings_sent = false;
+    std::string pending;
+    std::optional<std::string> read_error;
+    for (;;) {
+        BodyPiece piece = (*response)->next_piece(abort.get());
+        if (piece.kind == BodyPiece::Kind::end)
+            break;
+        if (piece.kind == BodyPiece::Kind::failed) {
+            read_error = "failed to read response chunk: " + piece.bytes;
+            break;
+        }
+        if (++pieces == 1)
+            first_piece_ms = ms_since(t0);
+        std::string text = decode_stream_chunk(pending, piece.bytes);
+        if (text.empty())
+            continue;
+        std::optional<FetchTimings> timings;
+        if (!timings_sent) {
+            timings_sent = true;
+            timings = FetchTimings{client_ms, headers_ms, first_piece_ms};
+        }
+        emit_chunk(id, std::move(text), false, status, std::move(timings));
+    }
+    if (!pending.empty())
+        emit_chunk(id, decode_remaining(pending), false, status);
+    shell::events::unlisten(listener);
+
+    print_line("[ttft][native] client=" + std::to_string(client_ms) + "ms headers=" + std::to_string(headers_ms) +
+               "ms first_chunk=" + (first_piece_ms ? std::to_string(*first_piece_ms) : "-") +
+               "ms chunks=" + std::to_string(pieces) + " total=" + std::to_string(ms_since(t0)) +
+               "ms status=" + std::to_string(status));
+    emit_chunk(id, "", true, status);
+    if (read_error)
+        return make_error(*read_error);
+    return std::string();
+}
+
+void log_perf_line(const std::string& line) { print_line(line); }
+
+} // namespace fetch

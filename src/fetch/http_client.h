@@ -1,0 +1,75 @@
+// The HTTP client of the pages' requests: HTTP/1.1 over plain TCP or TLS
+// (system trust, no protocol negotiation), through the proxy that its routes
+// choose for each address, keeping idle connections for reuse. It adds no
+// User-Agent, Accept-Encoding, Content-Type or Expect; Accept is "*/*" unless
+// the request has its own. Redirects are followed here, each target checked
+// and routed afresh; credentials do not follow a redirect to another origin.
+// Only http and https addresses are ever requested.
+#pragma once
+
+#include "fetch/abort_handle.h"
+#include "fetch/curl_transfer.h"
+#include "fetch/proxy_rules.h"
+#include "fetch/web_url.h"
+#include "shell/result.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fetch {
+
+struct HttpRequest {
+    std::string method = "GET";
+    WebUrl url;
+    HeaderList headers;
+    std::optional<std::string> body;
+    int max_redirects = 10;
+    std::chrono::milliseconds connect_timeout{15000};
+};
+
+// A response whose head is in; its body is read piece by piece. Dropping it
+// before the end of the body closes the connection.
+class HttpResponse {
+public:
+    HttpResponse(ResponseHead head, WebUrl url, std::shared_ptr<Transfer> transfer)
+        : head_(std::move(head)), url_(std::move(url)), transfer_(std::move(transfer))
+    {
+    }
+
+    const ResponseHead& head() const { return head_; }
+    // The address that answered, after any redirects.
+    const WebUrl& url() const { return url_; }
+    BodyPiece next_piece(AbortHandle* abort) { return transfer_->next_piece(abort); }
+
+private:
+    ResponseHead head_;
+    WebUrl url_;
+    std::shared_ptr<Transfer> transfer_;
+};
+
+class HttpClient {
+public:
+    // The error is the reason the client could not be built.
+    static shell::Result<std::shared_ptr<HttpClient>> build(ProxyRoutes routes);
+
+    // Sends the request and waits for the head of the final response. With
+    // `abort` marked, the wait ends with "Request cancelled".
+    shell::Result<std::unique_ptr<HttpResponse>> send(HttpRequest request, AbortHandle* abort = nullptr) const;
+
+private:
+    HttpClient(ProxyRoutes routes, std::shared_ptr<ConnectionPool> pool)
+        : routes_(std::move(routes)), pool_(std::move(pool))
+    {
+    }
+
+    ProxyRoutes routes_;
+    std::shared_ptr<ConnectionPool> pool_;
+};
+
+// The headers that carry a caller's credentials, which stay behind when a
+// redirect leads to another origin.
+bool is_credential_header(std::string_view name);
+
+} // namespace fetch

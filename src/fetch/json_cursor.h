@@ -1,0 +1,110 @@
+// A byte cursor over JSON text for the hand-written readers of this module
+// (the request options and the abort payload), whose error texts and
+// positions are part of the interface: "<reason> at line <L> column <C>",
+// counted in bytes. Nothing here builds a document; each reader takes the
+// values it knows and skips the rest.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fetch::json {
+
+struct ReadError {
+    std::string reason;
+    std::size_t counted = 0;  // the bytes that the line and column count
+
+    // "<reason> at line <L> column <C>".
+    std::string text(std::string_view source) const;
+};
+
+using Failure = std::optional<ReadError>;
+
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+
+    void skip_whitespace();
+    bool at_end() const { return pos_ >= text_.size(); }
+    char peek() const { return text_[pos_]; }
+    void advance() { ++pos_; }
+    std::string_view source() const { return text_; }
+
+    // An error at the byte where reading stopped (or at the end of the text).
+    ReadError stopped(std::string reason) const;
+    // An error counted over every byte read so far.
+    ReadError after_read(std::string reason) const;
+
+    // At a quotation mark: reads the text, escapes resolved.
+    Failure read_string(std::string& out);
+    // Skips white space and one value of any kind, nested to any depth.
+    Failure skip_value();
+    // Skips white space, then reads `null` (true) or leaves a non-null value
+    // in place (false).
+    Failure read_null(bool& was_null);
+    // For a value standing where `expected` was wanted: reads it (an array or
+    // an object is not entered) and answers the type error, or the syntax
+    // error met on the way.
+    ReadError wrong_type(std::string_view expected);
+
+private:
+    Failure read_word(std::string_view word);
+    Failure read_number(std::string& found);
+    Failure read_escape(std::string& out);
+    Failure read_hex4(unsigned& unit);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// Reads the object at the cursor. For each member: `on_key(key)` right after
+// the key and the white space behind it, before the colon; `on_value(key)`
+// after the colon, to read or skip the value.
+template <typename OnKey, typename OnValue>
+Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
+{
+    c.advance();
+    c.skip_whitespace();
+    if (c.at_end())
+        return c.stopped("EOF while parsing an object");
+    if (c.peek() == '}') {
+        c.advance();
+        return std::nullopt;
+    }
+    for (;;) {
+        if (c.peek() != '"')
+            return c.stopped("key must be a string");
+        std::string key;
+        if (auto e = c.read_string(key))
+            return e;
+        c.skip_whitespace();
+        if (auto e = on_key(key))
+            return e;
+        if (c.at_end())
+            return c.stopped("EOF while parsing an object");
+        if (c.peek() != ':')
+            return c.stopped("expected `:`");
+        c.advance();
+        if (auto e = on_value(key))
+            return e;
+        c.skip_whitespace();
+        if (c.at_end())
+            return c.stopped("EOF while parsing an object");
+        if (c.peek() == '}') {
+            c.advance();
+            return std::nullopt;
+        }
+        if (c.peek() != ',')
+            return c.stopped("expected `,` or `}`");
+        c.advance();
+        c.skip_whitespace();
+        if (c.at_end())
+            return c.stopped("EOF while parsing a value");
+        if (c.peek() == '}')
+            return c.stopped("trailing comma");
+    }
+}
+
+} // namespace fetch::json

@@ -1,0 +1,22 @@
+// ensure_engine: the loaded engine of a model, shared by every request. A
+// loaded engine comes straight from ENGINES; otherwise the load runs under
+// LOAD_LOCK, one load of either model at a time in arrival order: look again,
+// download and install the model when its files are missing, create the
+// engine on the blocking pool and store it. A failed load stores nothing, so
+// the next request tries again from the start.
+#pragma once
+
+#include "shell/result.h"
+#include "tts/engine_cache.h"
+#include "tts/model_files.h"
+
+#include <asio/awaitable.hpp>
+
+namespace tts {
+
+// Errors, unchanged from the step that failed: "resolve app data directory:
+// <error>", the download's texts (model_download.h), "load TTS model task
+// failed: <error>" and "failed to load <label> TTS model".
+asio::awaitable<shell::Result<EngineHandle>> ensure_engine(ModelKind kind);
+
+} // namespace tts

@@ -1,0 +1,7 @@
+# Speech synthesis calls the sherpa-onnx C API (cmake/sherpa_onnx.cmake). The
+# model download hashes with OpenSSL's libcrypto; model archives are bzip2
+# streams (libbz2) whose tar headers libarchive parses.
+find_package(OpenSSL REQUIRED)
+find_package(BZip2 REQUIRED)
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+target_link_libraries(quolva_main_lib PUBLIC quolva_sherpa_onnx OpenSSL::Crypto BZip2::BZip2 PkgConfig::LIBARCHIVE)

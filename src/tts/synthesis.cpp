@@ -1,0 +1,63 @@
+#include "tts/synthesis.h"
+
+#include "shell/gobject_ptr.h"
+#include "tts/blocking_job.h"
+#include "tts/wav.h"
+
+#include <mutex>
+#include <vector>
+
+namespace tts {
+namespace {
+
+using GeneratedAudio = shell::UniqueC<const SherpaOnnxGeneratedAudio, SherpaOnnxDestroyOfflineTtsGeneratedAudio>;
+
+GeneratedAudio generate(const OfflineTts& tts, const std::string& text, float speed)
+{
+    auto config = generation_config(speed);
+    try {
+        return GeneratedAudio(
+            SherpaOnnxOfflineTtsGenerateWithConfig(tts.handle(), text.c_str(), &config, nullptr, nullptr));
+    } catch (...) {
+        // The library throws on some inputs its model cannot take; that is no
+        // audio, not the end of the process.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+SherpaOnnxGenerationConfig generation_config(float speed)
+{
+    SherpaOnnxGenerationConfig config{};
+    config.silence_scale = 0.2f;
+    config.speed = speed;
+    config.sid = 0;
+    config.num_steps = 5;
+    config.extra = "{}";
+    return config;
+}
+
+shell::Result<std::string> synthesize(const std::string& text, const EngineHandle& engine, float speed)
+{
+    if (text.find('\0') != std::string::npos)
+        return shell::make_error("TTS text holds a NUL character, which the speech library cannot take");
+    std::lock_guard hold(engine->lock);
+    GeneratedAudio audio = generate(engine->tts, text, speed);
+    if (!audio || !audio->samples || audio->n <= 0)
+        return shell::make_error("TTS produced no audio");
+    std::vector<float> samples(audio->samples, audio->samples + audio->n);
+    normalise_peak(samples);
+    apply_fades(samples, audio->sample_rate);
+    return base64_encode(encode_wav(samples, audio->sample_rate));
+}
+
+asio::awaitable<shell::Result<std::string>> synthesis_job(std::string text, EngineHandle engine, float speed)
+{
+    return run_blocking_job<std::string>("synthesize TTS task failed",
+                                         [text = std::move(text), engine = std::move(engine), speed] {
+                                             return synthesize(text, engine, speed);
+                                         });
+}
+
+} // namespace tts

@@ -1,0 +1,99 @@
+"""The pages' HTTP plug-in through window.__QUOLVA__.http.fetch: the URL
+scope, the proxy option, the streamed body and cancellation, each checked on
+the loopback service (and proxy) that got, or did not get, the request."""
+import base64
+import json
+
+import pytest
+
+from fetch_page import write_config
+from support import sse_server as sse
+from support.program import ScriptError
+
+FETCH = """
+let res;
+try { res = await window.__QUOLVA__.http.fetch(%(url)s, %(init)s); }
+catch (e) { return {error: e.message, isError: e instanceof Error}; }
+const pieces = [];
+const reader = res.body.getReader();
+const decoder = new TextDecoder();
+for (;;) {
+  const {done, value} = await reader.read();
+  if (done) break;
+  pieces.push(decoder.decode(value, {stream: true}));
+}
+return {status: res.status, statusText: res.statusText, url: res.url,
+        type: res.headers.get('content-type'), pieces};
+"""
+
+
+def header(request, name):
+    return [v for n, v in request["headers"] if n.lower() == name]
+
+
+def js_fetch(program, url, init=None, window="translator"):
+    """The response as the page read it; a rejection raises ScriptError with its message."""
+    got = program.js(window, FETCH % {"url": json.dumps(url), "init": json.dumps(init or {})}, timeout=30)
+    if "error" in got:
+        raise ScriptError(got["error"], got["isError"])
+    return got
+
+
+def test_an_address_outside_the_scope_is_refused(program, sse_server):
+    url = sse_server.url("/v1/models?key=Secret")
+    with pytest.raises(ScriptError) as e:
+        js_fetch(program, url)
+    assert str(e.value) == "url not allowed on the configured scope: " + sse_server.url("/v1/models")
+    assert sse_server.requests == []
+
+
+def test_an_address_under_the_users_base_goes_through_the_page_proxy(launch, sse_server, proxy_server):
+    program = launch()
+    write_config(program.home, {"apiURL": sse_server.url("/openai")})
+    program.wait_for_page("translator")
+    sse_server.route("/openai/v1/models", sse.sse([b'{"data":[', b'{"id":"gpt-\xc3', b'\xa9"}]}'],
+                                                 headers=(("Content-Type", "application/json"),)))
+    proxy = {"url": f"http://127.0.0.1:{proxy_server.port}", "noProxy": "",
+             "basicAuth": {"username": "proxy-user", "password": "proxy-pass"}}
+    got = js_fetch(program, sse_server.url("/openai/v1/models"),
+                   {"headers": {"Content-Type": "application/json", "Authorization": "Bearer k"},
+                    "proxy": {"all": proxy, "http": proxy, "https": proxy}, "connectTimeout": 5000})
+    assert got["status"] == 200 and got["type"] == "application/json"
+    assert "".join(got["pieces"]) == '{"data":[{"id":"gpt-é"}]}'
+    assert got["url"] == sse_server.url("/openai/v1/models")
+    (seen,) = [r for r in proxy_server.logged() if "/openai/" in r["target"]]
+    assert seen["method"] == "GET" and seen["target"] == sse_server.url("/openai/v1/models")
+    assert header(seen, "proxy-authorization") == ["Basic " + base64.b64encode(b"proxy-user:proxy-pass").decode()]
+    (request,) = sse_server.requests_to("/openai/v1/models")
+    assert header(request, "authorization") == ["Bearer k"]
+    # Beside the user's base, the same host is out of scope.
+    with pytest.raises(ScriptError) as e:
+        js_fetch(program, sse_server.url("/other"))
+    assert str(e.value).startswith("url not allowed on the configured scope: ")
+
+
+def test_a_built_in_service_address_is_in_scope(launch, sse_server):
+    program = launch(endpoints={"groqApi": sse_server.url("")})
+    program.wait_for_page("translator")
+    sse_server.route("/openai/v1/models", sse.body(b'{"data":[]}', headers=(("Content-Type", "application/json"),)))
+    got = js_fetch(program, sse_server.url("/openai/v1/models"), {"method": "POST", "body": "{}"})
+    assert got["status"] == 200 and got["pieces"] == ['{"data":[]}']
+    (request,) = sse_server.requests_to("/openai/v1/models")
+    assert request["method"] == "POST" and request["body"] == b"{}" and header(request, "content-type") == []
+
+
+def test_an_abort_signal_cancels_with_request_cancelled(launch, sse_server):
+    program = launch(endpoints={"groqApi": sse_server.url("")})
+    program.wait_for_page("translator")
+    sse_server.route("/stream", sse.endless(interval=0.1))
+    got = program.js("translator", """
+        const ctl = new AbortController();
+        const res = await window.__QUOLVA__.http.fetch(%s, {signal: ctl.signal});
+        const reader = res.body.getReader();
+        await reader.read();
+        ctl.abort();
+        try { await reader.read(); return 'read on'; } catch (e) { return e.message; }
+    """ % json.dumps(sse_server.url("/stream")), timeout=30)
+    assert got == "Request cancelled"
+    (request,) = sse_server.requests_to("/stream")
+    sse_server.wait_closed(request["conn"], timeout=3)

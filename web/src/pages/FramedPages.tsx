@@ -1,0 +1,22 @@
+// The pages that take the page frame and nothing else from the page shell.
+
+import { PageFrame } from '../page/PageFrame';
+import { PageRoot } from './PageRoot';
+
+export const SettingsPage = () => (
+  <PageFrame windowsTitlebarDisableDarkMode>
+    <PageRoot label="settings" />
+  </PageFrame>
+);
+
+export const ActionManagerPage = () => (
+  <PageFrame>
+    <PageRoot label="action_manager" />
+  </PageFrame>
+);
+
+export const UpdaterPage = () => (
+  <PageFrame>
+    <PageRoot label="updater" />
+  </PageFrame>
+);

@@ -1,0 +1,162 @@
+// A stand-in for the desktop shell's page API (window.__QUOLVA__), for unit
+// tests in Node and for page tests in Chromium. The function is self-contained
+// (no imports, no outer variables) so that a page test can hand its source to
+// the browser as an init script.
+
+export interface FakeShellOptions {
+  label: string;
+  // The text get_config_content answers; fs writes and renames change it.
+  config?: string;
+  alwaysOnTop?: boolean;
+}
+
+export interface FakeShell {
+  calls: { cmd: string; args: Record<string, unknown> }[];
+  files: Record<string, string>;
+  // Handlers by command; a handler's answer (or its rejection) is the call's.
+  commands: Record<string, (args: Record<string, unknown>) => unknown>;
+  deliver(event: string, payload: unknown): void;
+  listenerCount(event: string): number;
+  windowCalls: { op: string; args: unknown[] }[];
+  emitWindowEvent(event: 'window:moved' | 'window:resized', payload: unknown): void;
+}
+
+export function installFakeShell(target: Record<string, unknown>, options: FakeShellOptions): FakeShell {
+  type Handler = (record: { event: string; id: number; payload: unknown }) => void;
+  const listeners = new Map<number, { event: string; target?: string; handler: Handler }>();
+  let nextId = 1;
+  const calls: FakeShell['calls'] = [];
+  const windowCalls: FakeShell['windowCalls'] = [];
+  const files: Record<string, string> = { 'config.json': options.config ?? '{}' };
+
+  const deliver = (event: string, payload: unknown, windowTarget?: string) => {
+    for (const [id, l] of [...listeners]) {
+      if (l.event !== event) continue;
+      if (windowTarget !== undefined && l.target !== windowTarget) continue;
+      l.handler({ event, id, payload });
+    }
+  };
+
+  const commands: FakeShell['commands'] = {
+    get_config_content: () => files['config.json'] ?? '{}',
+    get_translator_window_always_on_top: () => options.alwaysOnTop ?? false,
+    recover_webview_visibility: () => null,
+    log_perf_line: () => null,
+    'plugin:shell|open': () => null,
+    'plugin:http|fetch': () => 'answered',
+    'plugin:analytics|track_event': () => null,
+    'plugin:event|emit': (args) => {
+      deliver(args.event as string, args.payload);
+      return null;
+    },
+  };
+
+  const invoke = async (cmd: string, args: Record<string, unknown> = {}) => {
+    calls.push({ cmd, args });
+    const handler = commands[cmd];
+    if (!handler) throw new Error(`Command ${cmd} not found`);
+    return handler(args);
+  };
+
+  const listen = async (event: string, handler: Handler, opts: { target?: string } = {}) => {
+    const id = nextId++;
+    await invoke('plugin:event|listen', { event });
+    listeners.set(id, { event, target: opts.target, handler });
+    return () => void listeners.delete(id);
+  };
+  commands['plugin:event|listen'] = () => null;
+
+  const once = async (event: string, handler: Handler, opts: { target?: string } = {}) => {
+    const unlisten = await listen(
+      event,
+      (record) => {
+        unlisten();
+        handler(record);
+      },
+      opts,
+    );
+    return unlisten;
+  };
+
+  class PhysicalPosition {
+    type = 'Physical';
+    constructor(
+      public x: number,
+      public y: number,
+    ) {}
+  }
+  class PhysicalSize {
+    type = 'Physical';
+    constructor(
+      public width: number,
+      public height: number,
+    ) {}
+  }
+
+  const op =
+    (name: string) =>
+    async (...args: unknown[]) => {
+      windowCalls.push({ op: name, args });
+    };
+  const current = {
+    label: options.label,
+    setPosition: op('setPosition'),
+    setSize: op('setSize'),
+    center: op('center'),
+    show: op('show'),
+    setFocus: op('setFocus'),
+    unminimize: op('unminimize'),
+    onMoved: (handler: Handler) => listen('window:moved', handler, { target: options.label }),
+    onResized: (handler: Handler) => listen('window:resized', handler, { target: options.label }),
+  };
+
+  const fsCall = (cmd: string, args: Record<string, unknown>, apply: () => void) =>
+    invoke(cmd, args).then((answer) => {
+      apply();
+      return answer;
+    });
+  commands['plugin:fs|write_text_file'] = () => null;
+  commands['plugin:fs|rename'] = (args) => {
+    if (!(String(args.oldPath) in files)) throw `failed to rename: ${String(args.oldPath)} does not exist`;
+    return null;
+  };
+
+  target.__QUOLVA__ = {
+    core: { invoke },
+    event: {
+      listen,
+      once,
+      emit: (event: string, payload?: unknown) => invoke('plugin:event|emit', { event, payload: payload ?? null }),
+      emitTo: (to: string, event: string, payload?: unknown) => {
+        deliver(event, payload, to);
+        return Promise.resolve();
+      },
+    },
+    window: { label: options.label, getCurrent: () => current, PhysicalPosition, PhysicalSize },
+    http: {
+      fetch: async (url: string, init: Record<string, unknown> = {}) =>
+        new Response(String(await invoke('plugin:http|fetch', { url, ...init }))),
+    },
+    fs: {
+      writeTextFile: (path: string, contents: string, o: { baseDir?: string } = {}) =>
+        fsCall('plugin:fs|write_text_file', { path, contents, ...o }, () => {
+          files[path] = contents;
+        }),
+      rename: (oldPath: string, newPath: string, o: { baseDir?: string } = {}) =>
+        fsCall('plugin:fs|rename', { oldPath, newPath, ...o }, () => {
+          files[newPath] = files[oldPath];
+          delete files[oldPath];
+        }),
+    },
+  };
+
+  return {
+    calls,
+    files,
+    commands,
+    deliver: (event, payload) => deliver(event, payload),
+    listenerCount: (event) => [...listeners.values()].filter((l) => l.event === event).length,
+    windowCalls,
+    emitWindowEvent: (event, payload) => deliver(event, payload, options.label),
+  };
+}
