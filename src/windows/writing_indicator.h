@@ -32,13 +32,13 @@ void position_writing_indicator_window_at_anchor(shell::Window& window, const pl
 // (see writing_indicator_showing). Call it off the GUI thread.
 void show_writing_indicator(const std::string& target_language);
 
-// Counts the calls of show_writing_indicator so far.
+// Counts the calls of show_writing_indicator so far; waits for one under way.
 std::uint64_t writing_indicator_showing();
 
 // hide_writing_indicator, unless show_writing_indicator was called since
 // writing_indicator_showing() answered `showing`: the delayed end of one
-// writing run never takes down the indicator of the next. Call it off the
-// GUI thread.
+// writing run never takes down the indicator of the next. Call these off the
+// GUI thread: they wait for a show under way, which waits for that thread.
 void hide_writing_indicator_of(std::uint64_t showing);
 
 // Empties the pending language; always-on-top off and hidden when the window exists.

@@ -53,7 +53,7 @@ def folder(program):
     return program.home / ".cache" / IDENTIFIER / "ocr_images"
 
 
-MESSAGES = ("No screen", "Failed to", "APP_HANDLE", "fullscreen.png", "cut rectangle", "error: ", '"')
+MESSAGES = ("No screen", "Failed to", "fullscreen.png", "cut rectangle", "error: ", '"')
 
 
 def messages(program):
@@ -147,3 +147,18 @@ def test_without_a_capture_there_is_nothing_to_cut(capturer):
     cut(capturer, 0, 0, 10, 10)
     assert messages(capturer) == ["fullscreen.png does not exist, cannot cut image"]
     assert not folder(capturer).exists()
+
+
+def test_files_that_cannot_be_written_are_reported(capturer):
+    folder(capturer).parent.mkdir(parents=True, exist_ok=True)
+    folder(capturer).write_bytes(b"in the way")  # the folder's path holds a regular file
+    capturer.invoke("translator", "screenshot", {"x": 960, "y": 0})
+    assert [m.split(": ", 1)[0] for m in messages(capturer)] == ["Failed to write screenshot file"]
+    assert "os error 20" in messages(capturer)[0]  # not a directory
+
+    folder(capturer).unlink()
+    capturer.invoke("translator", "screenshot", {"x": 960, "y": 0})
+    (folder(capturer) / "cut.png").mkdir()  # a cut cannot be saved over a folder
+    cut(capturer, 0, 0, 10, 10)
+    path = folder(capturer) / "cut.png"
+    assert messages(capturer)[1:] == [f'"{path}: Is a directory (os error 21, EISDIR)"']

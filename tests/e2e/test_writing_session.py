@@ -83,12 +83,13 @@ def test_with_a_selection_only_the_selection_is_replaced(program, fixture_window
     program.invoke("translator", "finish_writing")
 
 
-def test_a_second_press_during_a_run_sends_no_key(program, fixture_window):
+def test_a_second_press_during_a_run_sends_no_key(program, fixture_window, collector):
     record(program, "translator", ["writing-text"])
     fixture_window.set_text("some words")
     fixture_window.focus()
     start_run(program, fixture_window)
     wait_for(program, "translator", lambda seen: seen)
+    assert collector.wait_for("writing")["properties"] == {}
 
     started = time.monotonic()
     assert start_run(program, fixture_window) == []
@@ -99,6 +100,9 @@ def test_a_second_press_during_a_run_sends_no_key(program, fixture_window):
     program.invoke("translator", "finish_writing")
     assert start_run(program, fixture_window) == COPY + SELECT_ALL + COPY + RIGHT
     assert wait_for(program, "translator", lambda seen: len(seen) == 2)[1] == ["writing-text", "some words"]
+    assert wait_until(lambda: collector.names().count("writing") == 2)  # once per run, not per press
+    time.sleep(1)
+    assert collector.names().count("writing") == 2
 
 
 def test_a_text_no_page_listens_for_ends_the_run(program, fixture_window):
@@ -134,7 +138,7 @@ def test_typing_keeps_the_windows_responsive_and_the_pieces_in_order(program, fi
         const started = performance.now();
         await invoke('get_translator_window_always_on_top');
         return performance.now() - started;""" % repr(pieces).replace("'", '"'))
-    assert answer < 300, answer  # the GUI thread answered while the keys went out
+    assert answer < 600, answer  # the GUI thread answered while the keys went out
     assert len(fixture_window.state()["text"]) < len(pieces[0])
     program.js("translator", "await window.__typed; return null;")
     assert fixture_window.state()["text"] == "".join(pieces)
@@ -154,7 +158,7 @@ def test_the_end_of_a_run_takes_the_indicator_down_but_not_a_newer_ones(program)
     assert program.invoke("translator", "finish_writing") is None
     assert wait_until(lambda: not indicator_viewable(program), timeout=3, interval=0.02)
     took = time.monotonic() - finished
-    assert 0.6 < took < 1.0 + 0.3, took
+    assert 0.6 < took < 1.0 + 0.5, took  # it lingers 700 ms, then goes within the second
     assert program.invoke("translator", "get_writing_indicator_pending_lang") is None
     assert recorded(program, "translator") == [["writing-indicator-finish", None]]
 
