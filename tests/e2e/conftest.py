@@ -6,6 +6,7 @@ from support.fixture import FixtureWindow
 from support.model_mirror import ModelMirrors, build_test_archives
 from support.program import Program
 from support.proxy_server import ProxyServer
+from support.site_stand_in import SiteStandIn
 from support.sse_server import SseServer
 from support.test_ca import TestCA
 
@@ -87,6 +88,23 @@ def sse_server():
     s = SseServer()
     yield s
     s.close()
+
+
+@pytest.fixture
+def site_stand_in(test_ca):
+    """Makes stand-ins for services at built-in https addresses: site_stand_in("a.example", ...) answers an
+    HTTPS SseServer (`.server`) with a certificate for those names, reached through a proxy that tunnels
+    every CONNECT to it (`.proxy_setting()`, `.tunnels`)."""
+    made = []
+
+    def make(*names):
+        s = SiteStandIn(test_ca, names)
+        made.append(s)
+        return s
+
+    yield make
+    for s in made:
+        s.close()
 
 
 @pytest.fixture

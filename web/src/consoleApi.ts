@@ -1,13 +1,27 @@
 // Handles for the web view's console: the request-timing history
-// (`__translatePerf`), and `__pageServices` with the stream client and the
-// settings store, to try a service or a setting by hand from any window. The
-// end-to-end tests drive the page through the same handles.
+// (`__translatePerf`), and `__pageServices` with the stream client, the
+// settings store, language detection, the prompt builder and the
+// language-model engines, to try a service or a setting by hand from any
+// window. The end-to-end tests drive the page
+// through the same handles.
 
+import { chooseTargetLanguage, detectLanguage } from './lang';
+import { makeEngine } from './engines/registry';
 import { installPerfGlobal } from './perf/perfTrace';
+import { builtinActions, translate } from './prompts';
 import { getSettings, saveSettings } from './settings/store';
 import { streamRequest } from './stream/streamRequest';
 
-const pageServices = { streamRequest, getSettings, saveSettings };
+const pageServices = {
+  streamRequest,
+  getSettings,
+  saveSettings,
+  detectLanguage,
+  chooseTargetLanguage,
+  builtinActions,
+  translate,
+  makeEngine,
+};
 
 declare global {
   interface Window {

@@ -83,13 +83,13 @@ def broken(pieces, delay=0.05):
 
 
 class SseServer:
-    def __init__(self, tls_context=None, host="127.0.0.1"):
+    def __init__(self, tls_context=None, host="127.0.0.1", port=0):
         self.tls = tls_context
         self.requests = []
         self.connections = {}
         self.routes = {}
         self.lock = threading.Lock()
-        self.listener = Listener(self._serve, host)
+        self.listener = Listener(self._serve, host, port)
         self.host = f"[{host}]" if ":" in host else host
         self.port = self.listener.port
 
