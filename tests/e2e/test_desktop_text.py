@@ -269,6 +269,18 @@ def test_insertion_types_into_the_remembered_window(program, fixture_window, des
     assert fixture_window.state()["text"] == text * 20
 
 
+def test_insertion_keeps_the_line_breaks_of_a_translation(program, fixture_window):
+    fixture_window.set_text("")
+    fixture_window.focus()
+    assert program.invoke("translator", "remember_active_window_command") is True
+    text = "first line\nsecond line\n\nlast"
+    assert program.invoke("translator", "insert_translation_into_previous_input", {"text": text}) is None
+    deadline = time.time() + 5
+    while time.time() < deadline and fixture_window.state()["text"] != text:
+        time.sleep(0.1)
+    assert fixture_window.state()["text"] == text
+
+
 def test_insertion_without_a_remembered_window(launch, fixture_window):
     program = launch(args=["--silently"])
     program.wait_for_page("translator")
