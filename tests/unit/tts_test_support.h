@@ -85,15 +85,15 @@ inline void write_file(const std::filesystem::path& path, std::string_view conte
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// Writes to `out` the archive that the JSON text `spec` describes (see
-// tests/tts_models/make_archives.py); the spec is kept beside it.
-inline void make_archive(const std::string& spec, const std::filesystem::path& out)
+// Writes to `out` the archive that the JSON text `layout` describes (see
+// tests/tts_models/make_archives.py); the layout is kept beside it.
+inline void make_archive(const std::string& layout, const std::filesystem::path& out)
 {
-    auto spec_path = out;
-    spec_path += ".json";
-    write_file(spec_path, spec);
+    auto layout_path = out;
+    layout_path += ".json";
+    write_file(layout_path, layout);
     std::string command = "/usr/bin/python3 " QUOLVA_SOURCE_DIR "/tests/tts_models/make_archives.py spec '" +
-                          spec_path.string() + "' '" + out.string() + "'";
+                          layout_path.string() + "' '" + out.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
