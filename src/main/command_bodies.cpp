@@ -7,6 +7,7 @@
 #include "insertion/insert_text.h"
 #include "lang_detect/detect_lang.h"
 #include "main/update_state.h"
+#include "shell/panic.h"
 #include "screenshot/capture_commands.h"
 #include "tts/speech_command.h"
 #include "utils/selected_text_command.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace command_bodies {
 namespace {
@@ -55,14 +57,6 @@ Answer log_perf_line_body(const CommandCall& call)
 {
     fetch::log_perf_line(call.args.text("line"));
     return ordered_json(nullptr);
-}
-
-Answer fetch_stream_body(const CommandCall& call)
-{
-    auto answer = fetch::fetch_stream(call.args.text("id"), call.args.text("url"), call.args.text("optionsStr"));
-    if (!answer)
-        return shell::make_error(answer.error());
-    return ordered_json(*answer);
 }
 
 Answer detect_lang_body(const CommandCall& call)
@@ -170,7 +164,6 @@ std::map<std::string_view, Body> register_bodies()
     bodies["show_updater_window"] = show_updater_window_body;
     bodies["get_translator_window_always_on_top"] = get_translator_window_always_on_top_body;
     bodies["log_perf_line"] = log_perf_line_body;
-    bodies["fetch_stream"] = fetch_stream_body;
     bodies["detect_lang"] = detect_lang_body;
     bodies["show_translator_window_with_selected_text_command"] = show_translator_window_with_selected_text_body;
     bodies["insert_translation_into_previous_input"] = insert_translation_into_previous_input_body;
@@ -220,6 +213,23 @@ void synthesize_local_tts_body(const CommandCall& call)
                                     });
 }
 
+// A streamed request reads its body for as long as the server sends it, on a
+// thread of its own, so open streams never hold the runtime's workers that
+// deliver their aborts.
+void fetch_stream_body(const CommandCall& call)
+{
+    std::thread([invocation = call.invocation, id = call.args.text("id"), url = call.args.text("url"),
+                 options = call.args.text("optionsStr")] {
+        shell::run_guarded([&] {
+            auto answer = fetch::fetch_stream(id, url, options);
+            if (answer)
+                invocation.resolve(std::move(*answer));
+            else
+                invocation.reject(answer.error());
+        });
+    }).detach();
+}
+
 // The record is built on the blocking pool; no worker waits for it.
 void read_ax_context_body(const CommandCall& call)
 {
@@ -231,6 +241,7 @@ void read_ax_context_body(const CommandCall& call)
 std::map<std::string_view, DeferredBody> register_deferred_bodies()
 {
     std::map<std::string_view, DeferredBody> bodies;
+    bodies["fetch_stream"] = fetch_stream_body;
     bodies["synthesize_local_tts"] = synthesize_local_tts_body;
     bodies["read_ax_context_narrow"] = read_ax_context_body;
     bodies["read_ax_context_wide"] = read_ax_context_body;

@@ -169,3 +169,29 @@ def test_log_perf_line_prints_the_text_as_one_line(program):
     program.invoke("translator", "log_perf_line", {"line": "[ttft] a\nb"})
     program.invoke("translator", "log_perf_line", {"line": ""})
     program.wait_for_output("[ttft] a\nb\n\n")
+
+
+def test_many_open_streams_still_start_and_stop_on_abort(program, sse_server):
+    # More endless streams than the runtime has workers: each must start, and
+    # the aborts (delivered as runtime tasks) must still reach them.
+    import os
+    count = (os.cpu_count() or 2) + 4
+    sse_server.route("/endless", sse.endless(interval=0.1))
+    result = program.js("translator", """
+        const ev = window.__QUOLVA__.event;
+        const ids = Array.from({length: %d}, (_, i) => 'many-' + i);
+        const started = new Set();
+        await ev.listen('fetch-stream-status-code', (e) => started.add(e.payload.id));
+        const answers = ids.map((id) => window.__QUOLVA__.core.invoke('fetch_stream',
+            {id, url: %s, optionsStr: '{"method":"GET"}'}));
+        const deadline = Date.now() + 10000;
+        while (started.size < ids.length && Date.now() < deadline) await new Promise(r => setTimeout(r, 50));
+        const allStarted = started.size;
+        for (const id of ids) await ev.emit('abort-fetch-stream', {id});
+        const ended = await Promise.race([
+            Promise.all(answers),
+            new Promise(r => setTimeout(() => r('timed out'), 10000))]);
+        return {allStarted, ended};
+    """ % (count, json.dumps(sse_server.url("/endless"))), timeout=40)
+    assert result["allStarted"] == count
+    assert result["ended"] == [""] * count
