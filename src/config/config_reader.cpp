@@ -1,5 +1,8 @@
 #include "config/config_reader.h"
 
+#include "shell/hex.h"
+#include "shell/utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -265,37 +268,12 @@ private:
     {
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = next();
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= static_cast<unsigned>(c - 'A' + 10);
-            else
+            const int digit = shell::hex_value(next());
+            if (digit < 0)
                 fail("invalid escape", pos_ - 1);
+            value = (value << 4) | static_cast<unsigned>(digit);
         }
         return value;
-    }
-
-    static void append_utf8(std::string& out, std::uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
     // The string at the position, escapes decoded.
@@ -338,7 +316,7 @@ private:
                         fail("lone leading surrogate in a string", escape_at);
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                append_utf8(out, cp);
+                shell::append_utf8(out, cp);
                 break;
             }
             default: fail("invalid escape", escape_at);

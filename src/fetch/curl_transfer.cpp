@@ -16,7 +16,7 @@
 namespace fetch {
 
 struct Transfer::State {
-    TransferSpec spec;
+    TransferOrder order;
     std::shared_ptr<ConnectionPool> pool;
     std::shared_ptr<WakeSignal> signal = std::make_shared<WakeSignal>();
 
@@ -195,10 +195,10 @@ std::string curl_error(Transfer::State& s, CURLcode code)
 bool configure(Transfer::State& s)
 {
     CURL* e = s.easy;
-    const TransferSpec& spec = s.spec;
+    const TransferOrder& order = s.order;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &s);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errbuf);
-    curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, order.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(s.pool->share()));
@@ -209,7 +209,7 @@ bool configure(Transfer::State& s)
     curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, nullptr);
     curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, nullptr);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, use_system_trust);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec.connect_timeout.count()));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(order.connect_timeout.count()));
     curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 120L);
     curl_easy_setopt(e, CURLOPT_MAXCONNECTS, 16L);
@@ -218,12 +218,12 @@ bool configure(Transfer::State& s)
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // Our own rules chose the route: libcurl reads no environment and no list.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "");
-    if (spec.proxy) {
-        curl_easy_setopt(e, CURLOPT_PROXY, spec.proxy->address.c_str());
-        if (spec.proxy->username) {
+    if (order.proxy) {
+        curl_easy_setopt(e, CURLOPT_PROXY, order.proxy->address.c_str());
+        if (order.proxy->username) {
             curl_easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, spec.proxy->username->c_str());
-            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, spec.proxy->password.c_str());
+            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, order.proxy->username->c_str());
+            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, order.proxy->password.c_str());
         }
     } else {
         curl_easy_setopt(e, CURLOPT_PROXY, "");
@@ -233,31 +233,31 @@ bool configure(Transfer::State& s)
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
 
-    for (const auto& [name, value] : spec.headers) {
+    for (const auto& [name, value] : order.headers) {
         // "Name;" is how libcurl sends a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         s.header_list = curl_slist_append(s.header_list, line.c_str());
     }
     // libcurl's own additions that the page did not ask for.
-    if (!has_header(spec.headers, "Expect"))
+    if (!has_header(order.headers, "Expect"))
         s.header_list = curl_slist_append(s.header_list, "Expect:");
-    if (!has_header(spec.headers, "Content-Type"))
+    if (!has_header(order.headers, "Content-Type"))
         s.header_list = curl_slist_append(s.header_list, "Content-Type:");
     if (!s.header_list)
         return false;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.header_list);
 
-    if (spec.body) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, spec.body->data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body->size()));
-        if (spec.method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
-    } else if (spec.method == "GET") {
+    if (order.body) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, order.body->data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(order.body->size()));
+        if (order.method != "POST")
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, order.method.c_str());
+    } else if (order.method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (spec.method == "HEAD") {
+    } else if (order.method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, order.method.c_str());
     }
     return true;
 }
@@ -368,10 +368,10 @@ ConnectionPool::~ConnectionPool()
     Reactor::get().post([share = static_cast<CURLSH*>(share_)] { curl_share_cleanup(share); });
 }
 
-std::shared_ptr<Transfer> Transfer::start(TransferSpec spec, std::shared_ptr<ConnectionPool> pool)
+std::shared_ptr<Transfer> Transfer::start(TransferOrder order, std::shared_ptr<ConnectionPool> pool)
 {
     auto state = std::make_shared<State>();
-    state->spec = std::move(spec);
+    state->order = std::move(order);
     state->pool = std::move(pool);
     Reactor::get().add(state);
     return std::shared_ptr<Transfer>(new Transfer(state));
@@ -413,7 +413,7 @@ shell::Result<ResponseHead> Transfer::head(AbortHandle* abort)
         if (s.head)
             return Answer(*s.head);
         if (s.finished)
-            return Answer(shell::make_error("error sending request for url (" + s.spec.url_for_text +
+            return Answer(shell::make_error("error sending request for url (" + s.order.url_for_text +
                                             "): " + s.failure.value_or("the server sent no response")));
         return std::nullopt;
     });
@@ -435,7 +435,7 @@ BodyPiece Transfer::next_piece(AbortHandle* abort)
             return std::nullopt;
         if (s.failure)
             return BodyPiece{BodyPiece::Kind::failed,
-                             "error reading the response body of " + s.spec.url_for_text + ": " + *s.failure};
+                             "error reading the response body of " + s.order.url_for_text + ": " + *s.failure};
         return BodyPiece{};
     });
     // The transfer thread waits for the taken piece's slot to be free again.

@@ -37,7 +37,7 @@ private:
     void* share_;
 };
 
-struct TransferSpec {
+struct TransferOrder {
     std::string method;
     std::string url;           // without the fragment
     std::string url_for_text;  // the redacted form, for messages
@@ -61,7 +61,7 @@ struct BodyPiece {
 class Transfer {
 public:
     // Starts the exchange on the transfer thread.
-    static std::shared_ptr<Transfer> start(TransferSpec spec, std::shared_ptr<ConnectionPool> pool);
+    static std::shared_ptr<Transfer> start(TransferOrder order, std::shared_ptr<ConnectionPool> pool);
     ~Transfer();
 
     // Waits for the response head; with `abort` marked it stops waiting and

@@ -87,16 +87,16 @@ shell::Result<std::unique_ptr<HttpResponse>> HttpClient::send(HttpRequest reques
         const WebUrl& url = request.url;
         if (url.scheme != "http" && url.scheme != "https")
             return make_error("the address " + url.redacted() + " is neither http nor https");
-        TransferSpec spec;
-        spec.method = request.method;
-        spec.url = url.without_fragment();
-        spec.url_for_text = url.redacted();
-        spec.headers = request.headers;
-        spec.body = request.body;
-        spec.connect_timeout = request.connect_timeout;
+        TransferOrder order;
+        order.method = request.method;
+        order.url = url.without_fragment();
+        order.url_for_text = url.redacted();
+        order.headers = request.headers;
+        order.body = request.body;
+        order.connect_timeout = request.connect_timeout;
         if (const ProxyEndpoint* proxy = routes_.route(url))
-            spec.proxy = *proxy;
-        auto transfer = Transfer::start(std::move(spec), pool_);
+            order.proxy = *proxy;
+        auto transfer = Transfer::start(std::move(order), pool_);
         auto head = transfer->head(abort);
         if (!head)
             return make_error(head.error());

@@ -2,6 +2,7 @@
 
 #include "main/debug_text.h"
 #include "shell/hex.h"
+#include "shell/utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -12,25 +13,6 @@ namespace fetch::json {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-void append_utf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Whether an out-of-range decimal is too large (true) or too small (false)
 // for a double: its decimal exponent decides.
@@ -133,7 +115,7 @@ Failure Cursor::read_escape(std::string& out)
         if (unit >= 0xDC00 && unit <= 0xDFFF)
             return after_read("lone leading surrogate in hex escape");
         if (unit < 0xD800 || unit > 0xDBFF) {
-            append_utf8(out, unit);
+            shell::append_utf8(out, unit);
             return std::nullopt;
         }
         if (at_end())
@@ -146,7 +128,7 @@ Failure Cursor::read_escape(std::string& out)
             return e;
         if (low < 0xDC00 || low > 0xDFFF)
             return after_read("lone leading surrogate in hex escape");
-        append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        shell::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         return std::nullopt;
     }
     default:

@@ -5,9 +5,9 @@ stream, as the program downloads them.
       the archives of the tiny models (make_tiny_models.py), byte for byte the
       same on every run, so that the test build can compile their digests
       (app/endpoints.test.json); prints "<archive> <sha256>" per archive.
-  make_archives.py spec SPEC.json OUT
+  make_archives.py layout LAYOUT.json OUT
       an archive from a list of entries, hostile ones included, for the
-      extraction tests. SPEC is {"entries": [...], "end": true, "after": "",
+      extraction tests. LAYOUT is {"entries": [...], "end": true, "after": "",
       "cut": null, "level": 9}: each entry {"name", "type": "file" | "dir" | "symlink" |
       "hardlink" | "fifo" | "zero-block", "data", "target", "mode", "mtime"};
       "end" writes the two end blocks, "after" is text appended behind the
@@ -86,20 +86,20 @@ KINDS = {"file": tarfile.REGTYPE, "dir": tarfile.DIRTYPE, "symlink": tarfile.SYM
          "hardlink": tarfile.LNKTYPE, "fifo": tarfile.FIFOTYPE}
 
 
-def archive_from_spec(spec):
+def archive_from_layout(layout):
     parts = []
-    for entry in spec["entries"]:
+    for entry in layout["entries"]:
         if entry["type"] == "zero-block":
             parts.append(b"\0" * BLOCK)
             continue
         fields = {k: entry[k] for k in ("mode", "mtime") if k in entry}
         parts.append(_member(entry["name"], KINDS[entry["type"]], entry.get("data", "").encode(),
                              target=entry.get("target", ""), **fields))
-    if spec.get("end", True):
+    if layout.get("end", True):
         parts.append(b"\0" * (2 * BLOCK))
-    data = bz2.compress(b"".join(parts), spec.get("level", 9)) + spec.get("after", "").encode()
-    if spec.get("cut") is not None:
-        data = data[:spec["cut"]]
+    data = bz2.compress(b"".join(parts), layout.get("level", 9)) + layout.get("after", "").encode()
+    if layout.get("cut") is not None:
+        data = data[:layout["cut"]]
     return data
 
 
@@ -108,15 +108,15 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     models = sub.add_parser("models")
     models.add_argument("--out", required=True, type=pathlib.Path)
-    one = sub.add_parser("spec")
-    one.add_argument("spec", type=pathlib.Path)
+    one = sub.add_parser("layout")
+    one.add_argument("layout", type=pathlib.Path)
     one.add_argument("out", type=pathlib.Path)
     args = parser.parse_args()
     if args.command == "models":
         for name, digest in model_archives(args.out).items():
             print(name, digest)
     else:
-        args.out.write_bytes(archive_from_spec(json.loads(args.spec.read_text())))
+        args.out.write_bytes(archive_from_layout(json.loads(args.layout.read_text())))
 
 
 if __name__ == "__main__":

@@ -189,7 +189,7 @@ TEST(ClipboardService, LargeTextsTravelInPiecesBothWays)
     EXPECT_GT(pieces, 2) << "xclip's answer did not come in pieces";
 }
 
-// A clipboard manager as the freedesktop specification describes it: it owns
+// A clipboard manager as freedesktop.org's clipboard convention describes it: it owns
 // CLIPBOARD_MANAGER and, asked for SAVE_TARGETS, copies the clipboard's text.
 class ClipboardManager {
 public:

@@ -53,11 +53,11 @@ protected:
         tts_test::write_file(outside_ / "secret", "untouched");
     }
 
-    // Writes the archive that `spec` describes and answers its path.
-    fs::path archive(const json& spec)
+    // Writes the archive that `layout` describes and answers its path.
+    fs::path archive(const json& layout)
     {
         auto out = base_.path() / ("archive" + std::to_string(++count_) + ".tar.bz2");
-        tts_test::make_archive(spec.dump(), out);
+        tts_test::make_archive(layout.dump(), out);
         return out;
     }
     fs::path archive_of(json entries) { return archive({{"entries", std::move(entries)}}); }
@@ -202,9 +202,9 @@ TEST_F(ArchiveExtract, ALinkOutsideMayExistButIsNeverFollowed)
 
 TEST_F(ArchiveExtract, TheFirstZeroBlockEndsTheArchiveAndBytesAfterTheStreamAreIgnored)
 {
-    json spec{{"entries", {file("m/before"), {{"type", "zero-block"}}, file("m/behind")}},
+    json layout{{"entries", {file("m/before"), {{"type", "zero-block"}}, file("m/behind")}},
               {"after", "trailing bytes that are not bzip2"}};
-    auto extracted = extract(archive(spec));
+    auto extracted = extract(archive(layout));
     ASSERT_TRUE(extracted.ok()) << extracted.error();
     EXPECT_TRUE(fs::exists(dest_ / "m/before"));
     EXPECT_FALSE(fs::exists(dest_ / "m/behind"));
@@ -221,11 +221,11 @@ TEST_F(ArchiveExtract, AnArchiveWithoutEntriesUnpacksNothing)
 // the data of the large entry and the small one before it stays.
 TEST_F(ArchiveExtract, ATruncatedArchiveFailsAndKeepsWhatCameBefore)
 {
-    json spec{{"entries", {file("m/small", "small"), file("m/large", tts_test::noise_text(400000))}}, {"level", 1}};
-    auto whole = archive(spec);
+    json layout{{"entries", {file("m/small", "small"), file("m/large", tts_test::noise_text(400000))}}, {"level", 1}};
+    auto whole = archive(layout);
     auto size = fs::file_size(whole);
-    spec["cut"] = size / 2;
-    auto extracted = extract(archive(spec));
+    layout["cut"] = size / 2;
+    auto extracted = extract(archive(layout));
     ASSERT_FALSE(extracted.ok());
     EXPECT_TRUE(extracted.error().starts_with("extract model archive: m/large: ")) << extracted.error();
     EXPECT_EQ(tts_test::read_file(dest_ / "m/small"), "small");

@@ -92,7 +92,7 @@ inline void make_archive(const std::string& layout, const std::filesystem::path&
     auto layout_path = out;
     layout_path += ".json";
     write_file(layout_path, layout);
-    std::string command = "/usr/bin/python3 " QUOLVA_SOURCE_DIR "/tests/tts_models/make_archives.py spec '" +
+    std::string command = "/usr/bin/python3 " QUOLVA_SOURCE_DIR "/tests/tts_models/make_archives.py layout '" +
                           layout_path.string() + "' '" + out.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
