@@ -10,12 +10,10 @@ namespace ax_context {
 
 shell::Result<Pointer> query_pointer()
 {
-    auto connection = utils::XcbConnection::connect();
+    auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
         return shell::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
-    if (!screen)
-        return shell::make_error("the display has no default screen");
     xcb_generic_error_t* error = nullptr;
     utils::XcbReply<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(connection->get(), xcb_query_pointer(connection->get(), screen->root), &error));

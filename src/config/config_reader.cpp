@@ -1,6 +1,7 @@
 #include "config/config_reader.h"
 
 #include "shell/hex.h"
+#include "shell/text_position.h"
 #include "shell/utf8.h"
 
 #include <algorithm>
@@ -168,16 +169,9 @@ private:
 
     [[noreturn]] void fail(const std::string& reason, std::size_t at) const
     {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw Mismatch{reason + " at line " + std::to_string(line) + " column " + std::to_string(column)};
+        auto where = shell::text_position(text_, at);
+        throw Mismatch{reason + " at line " + std::to_string(where.line) + " column " +
+                       std::to_string(where.before + 1)};
     }
 
     [[noreturn]] void fail_type(Kind found, std::string_view expected, std::size_t at) const

@@ -90,23 +90,14 @@ Failure read_object_form(Cursor& c, FetchOptions& options)
 Failure read_array_form(Cursor& c, FetchOptions& options)
 {
     c.advance();
-    c.skip_whitespace();
-    if (c.at_end())
-        return c.stopped("EOF while parsing a list");
-    if (c.peek() == ']') {
-        c.advance();
-        return std::nullopt;
-    }
+    bool closed = false;
+    if (auto e = c.close_or_fail_at_end(']', "EOF while parsing a list", closed); e || closed)
+        return e;
     for (Member m : {kMethod, kHeaders, kBody}) {
         if (auto e = read_member(c, m, options))
             return e;
-        c.skip_whitespace();
-        if (c.at_end())
-            return c.stopped("EOF while parsing a list");
-        if (c.peek() == ']') {
-            c.advance();
-            return std::nullopt;
-        }
+        if (auto e = c.close_or_fail_at_end(']', "EOF while parsing a list", closed); e || closed)
+            return e;
         if (m == kBody)
             break;
         if (c.peek() != ',')

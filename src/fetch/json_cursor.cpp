@@ -2,6 +2,7 @@
 
 #include "main/debug_text.h"
 #include "shell/hex.h"
+#include "shell/text_position.h"
 #include "shell/utf8.h"
 
 #include <charconv>
@@ -51,18 +52,21 @@ std::string float_text(double value)
 
 } // namespace
 
+Failure Cursor::close_or_fail_at_end(char close, std::string_view eof, bool& closed)
+{
+    skip_whitespace();
+    if (at_end())
+        return stopped(std::string(eof));
+    closed = peek() == close;
+    if (closed)
+        advance();
+    return std::nullopt;
+}
+
 std::string ReadError::text(std::string_view source) const
 {
-    std::size_t line = 1, column = 0;
-    for (std::size_t i = 0; i < counted && i < source.size(); ++i) {
-        if (source[i] == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
-        }
-    }
-    return reason + " at line " + std::to_string(line) + " column " + std::to_string(column);
+    auto where = shell::text_position(source, counted);
+    return reason + " at line " + std::to_string(where.line) + " column " + std::to_string(where.before);
 }
 
 void Cursor::skip_whitespace()

@@ -37,6 +37,10 @@ public:
     // An error counted over every byte read so far.
     ReadError after_read(std::string reason) const;
 
+    // Skips white space; at the end of the text answers the failure `eof`,
+    // else takes `close` when it stands there and sets `closed`.
+    Failure close_or_fail_at_end(char close, std::string_view eof, bool& closed);
+
     // At a quotation mark: reads the text, escapes resolved.
     Failure read_string(std::string& out);
     // Skips white space and one value of any kind, nested to any depth.
@@ -66,13 +70,9 @@ template <typename OnKey, typename OnValue>
 Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
 {
     c.advance();
-    c.skip_whitespace();
-    if (c.at_end())
-        return c.stopped("EOF while parsing an object");
-    if (c.peek() == '}') {
-        c.advance();
-        return std::nullopt;
-    }
+    bool closed = false;
+    if (auto e = c.close_or_fail_at_end('}', "EOF while parsing an object", closed); e || closed)
+        return e;
     for (;;) {
         if (c.peek() != '"')
             return c.stopped("key must be a string");
@@ -89,13 +89,8 @@ Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
         c.advance();
         if (auto e = on_value(key))
             return e;
-        c.skip_whitespace();
-        if (c.at_end())
-            return c.stopped("EOF while parsing an object");
-        if (c.peek() == '}') {
-            c.advance();
-            return std::nullopt;
-        }
+        if (auto e = c.close_or_fail_at_end('}', "EOF while parsing an object", closed); e || closed)
+            return e;
         if (c.peek() != ',')
             return c.stopped("expected `,` or `}`");
         c.advance();

@@ -67,12 +67,10 @@ MonitorRecord monitor_at_scale(PixelRect pixels, double scale)
 
 shell::Result<std::vector<MonitorRecord>> list_monitors()
 {
-    auto connection = utils::XcbConnection::connect();
+    auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
         return shell::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
-    if (!screen)
-        return shell::make_error("the display has no default screen");
     xcb_connection_t* c = connection->get();
 
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);

@@ -61,12 +61,10 @@ shell::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor)
     if (rect.width == 0 || rect.height == 0 || rect.width > 0xFFFF || rect.height > 0xFFFF)
         return shell::make_error("the monitor's size " + std::to_string(rect.width) + "x" +
                                  std::to_string(rect.height) + " cannot be read from the screen");
-    auto connection = utils::XcbConnection::connect();
+    auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
         return shell::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
-    if (!screen)
-        return shell::make_error("the display has no default screen");
     xcb_connection_t* c = connection->get();
 
     xcb_generic_error_t* error = nullptr;

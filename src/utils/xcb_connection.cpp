@@ -43,6 +43,14 @@ shell::Result<XcbConnection> XcbConnection::connect()
     return XcbConnection(connection, screen);
 }
 
+shell::Result<XcbConnection> XcbConnection::connect_with_screen()
+{
+    auto connection = connect();
+    if (connection && !connection->screen())
+        return shell::make_error("the display has no default screen");
+    return connection;
+}
+
 XcbConnection::XcbConnection(XcbConnection&& other) noexcept
     : connection_(std::exchange(other.connection_, nullptr)), preferred_screen_(other.preferred_screen_)
 {

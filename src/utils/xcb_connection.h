@@ -34,6 +34,9 @@ class XcbConnection {
 public:
     // Connects to the display named by DISPLAY.
     static shell::Result<XcbConnection> connect();
+    // As connect(), and fails unless the display has its default screen, so
+    // that screen() is never null afterwards.
+    static shell::Result<XcbConnection> connect_with_screen();
 
     XcbConnection(XcbConnection&& other) noexcept;
     XcbConnection& operator=(XcbConnection&&) = delete;

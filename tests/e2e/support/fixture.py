@@ -1,11 +1,11 @@
 """Test-side handle of the fixture window (fixture_app.py)."""
-import json
 import os
 import signal
-import socket
 import subprocess
 import time
 from pathlib import Path
+
+from support.line_socket import ask
 
 
 class FixtureWindow:
@@ -25,16 +25,7 @@ class FixtureWindow:
         assert self.window_id, "the fixture window did not appear"
 
     def request(self, **req):
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-            s.connect(self.path)
-            s.sendall((json.dumps(req) + "\n").encode())
-            data = b""
-            while not data.endswith(b"\n"):
-                chunk = s.recv(65536)
-                if not chunk:
-                    break
-                data += chunk
-        return json.loads(data)
+        return ask(self.path, req)
 
     def state(self):
         return self.request(op="state")

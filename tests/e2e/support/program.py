@@ -9,6 +9,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from support.line_socket import ask
+
 EXECUTABLE = os.environ.get("QUOLVA_EXECUTABLE") or str(
     Path(__file__).resolve().parents[3] / "build" / "test" / "src" / "quolva-translator")
 IDENTIFIER = "com.quolva.translator"
@@ -120,17 +122,8 @@ class Program:
         last = None
         while time.time() < deadline:
             try:
-                with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-                    s.settimeout(max(1, deadline - time.time()))
-                    s.connect(self.driver_path)
-                    s.sendall((json.dumps({"window": window, "script": script}) + "\n").encode())
-                    line = b""
-                    while not line.endswith(b"\n"):
-                        chunk = s.recv(65536)
-                        if not chunk:
-                            break
-                        line += chunk
-                answer = json.loads(line)
+                answer = ask(self.driver_path, {"window": window, "script": script},
+                             timeout=max(1, deadline - time.time()))
                 if "ok" in answer:
                     return answer["ok"]
                 last = answer["err"]
