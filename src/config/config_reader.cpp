@@ -1,6 +1,7 @@
 #include "config/config_reader.h"
 
 #include "shell/hex.h"
+#include "shell/json_escape.h"
 #include "shell/text_position.h"
 #include "shell/utf8.h"
 
@@ -289,15 +290,12 @@ private:
                 continue;
             }
             const std::size_t escape_at = pos_ - 1;
-            switch (next()) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            const char kind = next();
+            if (auto simple = shell::json_simple_escape(kind)) {
+                out += *simple;
+                continue;
+            }
+            switch (kind) {
             case 'u': {
                 std::uint32_t cp = hex4();
                 if (cp >= 0xDC00 && cp <= 0xDFFF)

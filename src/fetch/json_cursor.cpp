@@ -2,6 +2,7 @@
 
 #include "main/debug_text.h"
 #include "shell/hex.h"
+#include "shell/json_escape.h"
 #include "shell/text_position.h"
 #include "shell/utf8.h"
 
@@ -102,15 +103,12 @@ Failure Cursor::read_escape(std::string& out)
     if (at_end())
         return stopped("EOF while parsing a string");
     char c = peek();
+    if (auto simple = shell::json_simple_escape(c)) {
+        out += *simple;
+        advance();
+        return std::nullopt;
+    }
     switch (c) {
-    case '"': out += '"'; break;
-    case '\\': out += '\\'; break;
-    case '/': out += '/'; break;
-    case 'b': out += '\b'; break;
-    case 'f': out += '\f'; break;
-    case 'n': out += '\n'; break;
-    case 'r': out += '\r'; break;
-    case 't': out += '\t'; break;
     case 'u': {
         advance();
         unsigned unit = 0;
