@@ -31,6 +31,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,7 +96,17 @@ int run(int argc, char** argv)
 
     build_context_on_large_stack();
 
-    gtk_init(&argc, &argv);
+    // Placement, capture, the clipboard and key simulation all speak X11, so
+    // GTK must too, also under a Wayland session's X server.
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            std::fprintf(stderr, "Quolva Translator needs an X11 session: DISPLAY is not set.\n");
+        else
+            std::fprintf(stderr, "Quolva Translator needs an X11 session: cannot open the display \"%s\".\n", display);
+        return 1;
+    }
     shell::plugins::register_event_plugin();
     shell::plugins::register_app_plugin();
     shell::plugins::register_window_plugin();
