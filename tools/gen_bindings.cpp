@@ -8,8 +8,9 @@
 //   gen_bindings --check FILE   fail when FILE differs from them
 
 #include "main/command_table.h"
-#include "main/typed_events.h"
+
 #include "main/type_description.h"
+#include "main/typed_events.h"
 
 #include <cctype>
 #include <fstream>
@@ -20,8 +21,8 @@
 
 namespace {
 
-using command_table::CommandDescription;
-using type_description::DataType;
+using quolva::CommandDescription;
+using quolva::DataType;
 
 std::string camel_case(std::string_view snake)
 {
@@ -76,7 +77,7 @@ std::string ts_type(const DataType& type)
 }
 
 // A record of its own gets one field a line; records inside other types stay on one line.
-void write_definition(std::ostream& out, const type_description::NamedType& definition)
+void write_definition(std::ostream& out, const quolva::NamedType& definition)
 {
     out << "export type " << definition.name << " = ";
     if (definition.shape.kind != DataType::Kind::record) {
@@ -179,11 +180,11 @@ function typedEvent<T>(name: string): TypedEvent<T> {
 
 std::string bindings()
 {
-    type_description::TypeCollection types;
-    auto commands = command_table::export_command_types(types);
-    typed_events::export_event_types(types);
-    typed_events::EventRegistry registry;
-    typed_events::register_all(registry);
+    quolva::TypeCollection types;
+    auto commands = quolva::export_command_types(types);
+    quolva::export_event_types(types);
+    quolva::EventRegistry registry;
+    quolva::register_all_events(registry);
 
     std::ostringstream out;
     out << header;
@@ -195,7 +196,7 @@ std::string bindings()
 
     out << "export const events = {\n";
     for (auto name : registry.names()) {
-        for (const auto& event : typed_events::descriptions())
+        for (const auto& event : quolva::event_descriptions())
             if (event.name == name)
                 out << "  " << lower_first(event.type_name) << ": typedEvent<" << event.type_name << ">(\"" << name
                     << "\"),\n";

@@ -8,11 +8,11 @@
 
 namespace ax_context {
 
-shell::Result<Pointer> query_pointer()
+base::Result<Pointer> query_pointer()
 {
     auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
-        return shell::make_error(connection.error());
+        return base::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
     xcb_generic_error_t* error = nullptr;
     utils::XcbReply<xcb_query_pointer_reply_t> reply(

@@ -6,7 +6,7 @@
 // the calling thread and builds the record on the runtime's blocking pool.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,7 @@ struct Pointer {
 
 // The pointer in the coordinates of the default screen's root window, over a
 // connection of its own.
-shell::Result<Pointer> query_pointer();
+base::Result<Pointer> query_pointer();
 
 // The record as the pages get it: every key always present, in declaration
 // order (focusedText … truncated); written compactly by the IPC answer.

@@ -38,17 +38,17 @@ void ConfigCache::clear()
     ++generation_;
 }
 
-shell::Result<std::string> get_config_content_by_app()
+base::Result<std::string> get_config_content_by_app()
 {
     const auto& context = shell::app_context();
     auto dir = prepare_config_dir(shell::paths::config_dir().parent_path(), context.identifier,
                                   context.secondary_identifier);
     if (!dir)
-        return shell::make_error(dir.error());
+        return base::make_error(dir.error());
     return read_config_file(*dir);
 }
 
-shell::Result<Config> get_config_by_app()
+base::Result<Config> get_config_by_app()
 {
     if (auto cached = CONFIG_CACHE.get())
         return *cached;
@@ -57,7 +57,7 @@ shell::Result<Config> get_config_by_app()
     if (!text) {
         std::printf("get config failed: %s\n", text.error().c_str());
         std::fflush(stdout);
-        return shell::make_error(text.error());
+        return base::make_error(text.error());
     }
     auto parsed = read_config(*text);
     Config config;

@@ -4,7 +4,7 @@
 // the raw text for the pages.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <mutex>
@@ -72,12 +72,12 @@ extern ConfigCache CONFIG_CACHE;
 // The text of config.json in the configuration directory, after moving the
 // earlier directory into place, creating a missing file and repairing one
 // that is not JSON; the error is "Failed to read config file".
-shell::Result<std::string> get_config_content_by_app();
+base::Result<std::string> get_config_content_by_app();
 
 // The cached Config, parsing config.json when the cache is empty; the error is
 // the reading error ("Failed to read config file" for an unreadable file).
 // A file that does not fit Config reads as the all-unset Config.
-shell::Result<Config> get_config_by_app();
+base::Result<Config> get_config_by_app();
 
 // The raw text for the pages; "{}" whenever the file cannot be read.
 std::string get_config_content();

@@ -1,7 +1,7 @@
 #include "config/config_dir.h"
 
-#include "shell/file_io.h"
-#include "shell/unique_fd.h"
+#include "base/file_io.h"
+#include "base/unique_fd.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,13 +25,13 @@ bool has_metadata(const fs::path& p)
     return ::stat(p.c_str(), &st) == 0;
 }
 
-shell::Result<void> create_private_dir(const fs::path& dir)
+base::Result<void> create_private_dir(const fs::path& dir)
 {
     std::error_code ec;
     fs::create_directories(dir.parent_path(), ec);
     if (::mkdir(dir.c_str(), kPrivateDir) != 0 && errno != EEXIST) {
         const int err = errno;
-        return shell::Error::from_errno("could not create the configuration directory " + dir.string(), err);
+        return base::Error::from_errno("could not create the configuration directory " + dir.string(), err);
     }
     return {};
 }
@@ -39,14 +39,14 @@ shell::Result<void> create_private_dir(const fs::path& dir)
 // Copies one regular file of the source directory; a partial copy is removed.
 bool copy_file(int source_dir, const char* name, const fs::path& target)
 {
-    shell::UniqueFd in(::openat(source_dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    base::UniqueFd in(::openat(source_dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     std::string data;
-    if (!in || !shell::file_io::read_to_end(in.get(), data))
+    if (!in || !base::file_io::read_to_end(in.get(), data))
         return false;
-    shell::UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
+    base::UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
     if (!out)
         return false;
-    const bool ok = shell::file_io::write_fully(out.get(), data) && ::close(out.release()) == 0;
+    const bool ok = base::file_io::write_fully(out.get(), data) && ::close(out.release()) == 0;
     if (!ok)
         ::unlink(target.c_str());
     return ok;
@@ -79,7 +79,7 @@ void move_regular_files(const fs::path& source, const fs::path& dir)
 
 } // namespace
 
-shell::Result<fs::path> prepare_config_dir(const fs::path& base, const std::string& identifier,
+base::Result<fs::path> prepare_config_dir(const fs::path& base, const std::string& identifier,
                                            const std::string& secondary_identifier)
 {
     const fs::path dir = base / identifier;
@@ -91,7 +91,7 @@ shell::Result<fs::path> prepare_config_dir(const fs::path& base, const std::stri
         return dir;
     }
     if (auto created = create_private_dir(dir); !created)
-        return shell::make_error(created.error());
+        return base::make_error(created.error());
     if (has_metadata(source))
         move_regular_files(source, dir);
     return dir;

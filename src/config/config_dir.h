@@ -4,14 +4,14 @@
 // copied over and removed from it; whatever could not be copied stays there.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <string>
 
 namespace config {
 
-shell::Result<std::filesystem::path> prepare_config_dir(const std::filesystem::path& base,
+base::Result<std::filesystem::path> prepare_config_dir(const std::filesystem::path& base,
                                                         const std::string& identifier,
                                                         const std::string& secondary_identifier);
 

@@ -1,8 +1,8 @@
 #include "config/config_file.h"
 
-#include "shell/file_io.h"
-#include "shell/unique_fd.h"
-#include "shell/utf8.h"
+#include "base/file_io.h"
+#include "base/unique_fd.h"
+#include "base/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,9 +22,9 @@ constexpr std::string_view kEmpty = "{}";
 // The whole file; on failure `error` holds the errno.
 std::optional<std::string> read_whole(const fs::path& file, int& error)
 {
-    shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    base::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     std::string text;
-    if (!fd || !shell::file_io::read_to_end(fd.get(), text)) {
+    if (!fd || !base::file_io::read_to_end(fd.get(), text)) {
         error = errno;
         return std::nullopt;
     }
@@ -35,11 +35,11 @@ std::optional<std::string> read_whole(const fs::path& file, int& error)
 
 bool create_empty_config(const fs::path& file)
 {
-    shell::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    base::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
         return false;
     // A failed write leaves a file the next read repairs.
-    (void)shell::file_io::write_fully(fd.get(), kEmpty);
+    (void)base::file_io::write_fully(fd.get(), kEmpty);
     return true;
 }
 
@@ -51,7 +51,7 @@ bool is_one_json_value(std::string_view text)
     return nlohmann::json::accept(text);
 }
 
-shell::Result<std::string> read_config_file(const fs::path& dir)
+base::Result<std::string> read_config_file(const fs::path& dir)
 {
     const fs::path file = dir / "config.json";
     struct stat st;
@@ -63,10 +63,10 @@ shell::Result<std::string> read_config_file(const fs::path& dir)
         // Neither there nor creatable: the callers carry on as with an empty file.
         if (error == ENOENT)
             return std::string(kEmpty);
-        return shell::make_error("Failed to read config file");
+        return base::make_error("Failed to read config file");
     }
-    if (!shell::is_valid_utf8(*text))
-        return shell::make_error("Failed to read config file");
+    if (!base::is_valid_utf8(*text))
+        return base::make_error("Failed to read config file");
     if (is_one_json_value(*text))
         return std::move(*text);
     const fs::path corrupted = dir / "config.json.corrupted";

@@ -5,7 +5,7 @@
 // new "{}" written. Both files are 0600.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +15,7 @@ namespace config {
 
 // The file's text (or "{}" after creating or repairing it); the error is
 // "Failed to read config file" for a file that cannot be read or is not UTF-8.
-shell::Result<std::string> read_config_file(const std::filesystem::path& dir);
+base::Result<std::string> read_config_file(const std::filesystem::path& dir);
 
 // Writes "{}" into a new file; false, leaving it untouched, when the file exists.
 bool create_empty_config(const std::filesystem::path& file);

@@ -1,9 +1,9 @@
 #include "config/config_reader.h"
 
-#include "shell/hex.h"
-#include "shell/json_escape.h"
-#include "shell/text_position.h"
-#include "shell/utf8.h"
+#include "base/hex.h"
+#include "base/json_escape.h"
+#include "base/text_position.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -170,7 +170,7 @@ private:
 
     [[noreturn]] void fail(const std::string& reason, std::size_t at) const
     {
-        auto where = shell::text_position(text_, at);
+        auto where = base::text_position(text_, at);
         throw Mismatch{reason + " at line " + std::to_string(where.line) + " column " +
                        std::to_string(where.before + 1)};
     }
@@ -263,7 +263,7 @@ private:
     {
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = shell::hex_value(next());
+            const int digit = base::hex_value(next());
             if (digit < 0)
                 fail("invalid escape", pos_ - 1);
             value = (value << 4) | static_cast<unsigned>(digit);
@@ -291,7 +291,7 @@ private:
             }
             const std::size_t escape_at = pos_ - 1;
             const char kind = next();
-            if (auto simple = shell::json_simple_escape(kind)) {
+            if (auto simple = base::json_simple_escape(kind)) {
                 out += *simple;
                 continue;
             }
@@ -308,7 +308,7 @@ private:
                         fail("lone leading surrogate in a string", escape_at);
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                shell::append_utf8(out, cp);
+                base::append_utf8(out, cp);
                 break;
             }
             default: fail("invalid escape", escape_at);
@@ -417,7 +417,7 @@ Reader::FieldReader proxy(std::optional<ProxyConfig>& slot)
 
 } // namespace
 
-shell::Result<Config> read_config(std::string_view text_of_file)
+base::Result<Config> read_config(std::string_view text_of_file)
 {
     Config c;
     const Reader::Fields fields = {
@@ -438,10 +438,10 @@ shell::Result<Config> read_config(std::string_view text_of_file)
         Reader reader(text_of_file);
         // A top-level null is a type mismatch, not an empty configuration.
         if (!reader.object("struct Config", fields))
-            return shell::make_error("invalid type: null, expected struct Config at line 1 column 1");
+            return base::make_error("invalid type: null, expected struct Config at line 1 column 1");
         reader.expect_end();
     } catch (const Mismatch& m) {
-        return shell::make_error(m.message);
+        return base::make_error(m.message);
     }
     return c;
 }

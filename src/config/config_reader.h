@@ -6,13 +6,13 @@
 // holds credentials.
 #pragma once
 
+#include "base/result.h"
 #include "config/config.h"
-#include "shell/result.h"
 
 #include <string_view>
 
 namespace config {
 
-shell::Result<Config> read_config(std::string_view text);
+base::Result<Config> read_config(std::string_view text);
 
 } // namespace config

@@ -38,7 +38,7 @@ ClientPlan plan_for(const std::optional<config::ProxyConfig>& proxy)
     return plan;
 }
 
-shell::Result<ClientCache::Client> ClientCache::get(const std::string& key, const Builder& build)
+base::Result<ClientCache::Client> ClientCache::get(const std::string& key, const Builder& build)
 {
     {
         std::lock_guard lock(mutex_);
@@ -61,11 +61,11 @@ std::size_t ClientCache::size()
     return clients_.size();
 }
 
-shell::Result<std::shared_ptr<HttpClient>> get_client()
+base::Result<std::shared_ptr<HttpClient>> get_client()
 {
     auto config = config::get_config_by_app();
     ClientPlan plan = config ? plan_for(config->proxy) : ClientPlan{};
-    auto client = CLIENT_CACHE.get(plan.key, [&]() -> shell::Result<ClientCache::Client> {
+    auto client = CLIENT_CACHE.get(plan.key, [&]() -> base::Result<ClientCache::Client> {
         ProxyRoutes routes;
         if (plan.proxy)
             routes.http = routes.https = plan.proxy;
@@ -74,7 +74,7 @@ shell::Result<std::shared_ptr<HttpClient>> get_client()
         return HttpClient::build(std::move(routes));
     });
     if (!client)
-        return shell::make_error("failed to generate client: " + client.error());
+        return base::make_error("failed to generate client: " + client.error());
     return client;
 }
 

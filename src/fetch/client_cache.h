@@ -4,10 +4,10 @@
 // and its open connections; a fifth setting empties the cache first.
 #pragma once
 
+#include "base/result.h"
 #include "config/config.h"
 #include "fetch/http_client.h"
 #include "fetch/proxy_rules.h"
-#include "shell/result.h"
 
 #include <functional>
 #include <memory>
@@ -33,12 +33,12 @@ ClientPlan plan_for(const std::optional<config::ProxyConfig>& proxy);
 class ClientCache {
 public:
     using Client = std::shared_ptr<HttpClient>;
-    using Builder = std::function<shell::Result<Client>()>;
+    using Builder = std::function<base::Result<Client>()>;
 
     explicit ClientCache(std::size_t limit) : limit_(limit) {}
 
     // The cached client, or a new one from `build` (run without the lock).
-    shell::Result<Client> get(const std::string& key, const Builder& build);
+    base::Result<Client> get(const std::string& key, const Builder& build);
     std::size_t size();
 
 private:
@@ -52,6 +52,6 @@ extern ClientCache CLIENT_CACHE;
 // The client for the current proxy settings, or "failed to generate client:
 // <error>". With no proxy configured, the proxy variables of the environment
 // decide.
-shell::Result<std::shared_ptr<HttpClient>> get_client();
+base::Result<std::shared_ptr<HttpClient>> get_client();
 
 } // namespace fetch

@@ -1,11 +1,11 @@
 #include "fetch/curl_transfer.h"
 
+#include "base/ascii_text.h"
+
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -90,26 +90,10 @@ private:
     std::map<CURL*, StatePtr> active_;  // transfer thread only
 };
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool has_header(const HeaderList& headers, std::string_view name)
 {
     for (const auto& [n, v] : headers)
-        if (same_name(n, name))
+        if (base::equals_ignoring_ascii_case(n, name))
             return true;
     return false;
 }
@@ -128,11 +112,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept
             if (sp != std::string_view::npos && sp + 4 <= line.size()) {
                 s->building.status = static_cast<std::uint16_t>(std::atoi(std::string(line.substr(sp + 1, 3)).c_str()));
                 if (sp + 4 < line.size())
-                    s->building.reason = std::string(trimmed(line.substr(sp + 4)));
+                    s->building.reason = std::string(base::trim_ascii_space(line.substr(sp + 4)));
             }
             return n;
         }
-        std::string_view content = trimmed(line);
+        std::string_view content = base::trim_ascii_space(line);
         if (content.empty()) {
             if (s->building.status >= 200) {
                 s->head_published = true;
@@ -151,7 +135,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept
         std::size_t colon = content.find(':');
         if (colon != std::string_view::npos)
             s->building.headers.emplace_back(std::string(content.substr(0, colon)),
-                                             std::string(trimmed(content.substr(colon + 1))));
+                                             std::string(base::trim_ascii_space(content.substr(colon + 1))));
         return n;
     } catch (...) {
         return 0;  // fails the transfer
@@ -405,15 +389,15 @@ T wait_for(Transfer::State& s, AbortHandle* abort, T on_abort, Ready ready)
 
 } // namespace
 
-shell::Result<ResponseHead> Transfer::head(AbortHandle* abort)
+base::Result<ResponseHead> Transfer::head(AbortHandle* abort)
 {
     State& s = *state_;
-    using Answer = shell::Result<ResponseHead>;
-    return wait_for<Answer>(s, abort, shell::make_error("Request cancelled"), [&]() -> std::optional<Answer> {
+    using Answer = base::Result<ResponseHead>;
+    return wait_for<Answer>(s, abort, base::make_error("Request cancelled"), [&]() -> std::optional<Answer> {
         if (s.head)
             return Answer(*s.head);
         if (s.finished)
-            return Answer(shell::make_error("error sending request for url (" + s.order.url_for_text +
+            return Answer(base::make_error("error sending request for url (" + s.order.url_for_text +
                                             "): " + s.failure.value_or("the server sent no response")));
         return std::nullopt;
     });

@@ -66,7 +66,7 @@ public:
 
     // Waits for the response head; with `abort` marked it stops waiting and
     // answers "Request cancelled". The error is the transport's description.
-    shell::Result<ResponseHead> head(AbortHandle* abort);
+    base::Result<ResponseHead> head(AbortHandle* abort);
     // The next piece; `end` once the body is over or `abort` is marked.
     BodyPiece next_piece(AbortHandle* abort);
 

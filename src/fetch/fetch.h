@@ -8,13 +8,13 @@
 // a response prints one timing line on standard output.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <string>
 
 namespace fetch {
 
-shell::Result<std::string> fetch_stream(const std::string& id, const std::string& url, const std::string& options_str);
+base::Result<std::string> fetch_stream(const std::string& id, const std::string& url, const std::string& options_str);
 
 // A page's latency trace, printed as one line on standard output.
 void log_perf_line(const std::string& line);

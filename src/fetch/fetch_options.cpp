@@ -121,7 +121,7 @@ Failure read_array_form(Cursor& c, FetchOptions& options)
 
 } // namespace
 
-shell::Result<FetchOptions> parse_fetch_options(std::string_view text)
+base::Result<FetchOptions> parse_fetch_options(std::string_view text)
 {
     Cursor c(text);
     FetchOptions options;
@@ -141,7 +141,7 @@ shell::Result<FetchOptions> parse_fetch_options(std::string_view text)
             failure = c.stopped("trailing characters");
     }
     if (failure)
-        return shell::make_error(failure->text(text));
+        return base::make_error(failure->text(text));
     return options;
 }
 

@@ -6,7 +6,7 @@
 // skipped, whatever they hold.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +22,6 @@ struct FetchOptions {
 };
 
 // All or nothing: the record, or the reading error's text.
-shell::Result<FetchOptions> parse_fetch_options(std::string_view text);
+base::Result<FetchOptions> parse_fetch_options(std::string_view text);
 
 } // namespace fetch

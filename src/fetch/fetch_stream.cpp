@@ -1,5 +1,6 @@
 #include "fetch/fetch.h"
 
+#include "base/ascii_text.h"
 #include "fetch/abort_handle.h"
 #include "fetch/chunk_decoder.h"
 #include "fetch/client_cache.h"
@@ -10,29 +11,21 @@
 #include "shell/event_bus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 
 namespace fetch {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using shell::make_error;
+using base::make_error;
 
 std::uint64_t ms_since(Clock::time_point from)
 {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
 }
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The page's headers, one value per name regardless of letter case.
-shell::Result<HeaderList> header_map(const FetchOptions& options)
+base::Result<HeaderList> header_map(const FetchOptions& options)
 {
     HeaderList headers;
     for (const auto& [name, value] : options.headers) {
@@ -40,7 +33,7 @@ shell::Result<HeaderList> header_map(const FetchOptions& options)
             return make_error("invalid header name " + name + ": invalid HTTP header name");
         if (!is_header_value(value))
             return make_error("invalid value for header " + name + ": failed to parse header value");
-        auto same = std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
+        auto same = std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return base::equals_ignoring_ascii_case(h.first, name); });
         if (same != headers.end())
             same->second = value;
         else
@@ -57,7 +50,7 @@ void emit_chunk(const std::string& id, std::string data, bool done, std::uint16_
 
 } // namespace
 
-shell::Result<std::string> fetch_stream(const std::string& id, const std::string& url, const std::string& options_str)
+base::Result<std::string> fetch_stream(const std::string& id, const std::string& url, const std::string& options_str)
 {
     const auto t0 = Clock::now();
     auto options = parse_fetch_options(options_str);

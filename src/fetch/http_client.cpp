@@ -1,23 +1,17 @@
 #include "fetch/http_client.h"
 
+#include "base/ascii_text.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace fetch {
 namespace {
 
-using shell::make_error;
+using base::make_error;
 
 // A redirect's body is read to its end, so that its connection can serve the
 // next request, unless it is longer than this.
 constexpr std::size_t kRedirectBodyLimit = 64 * 1024;
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 bool is_redirect(std::uint16_t status)
 {
@@ -27,7 +21,7 @@ bool is_redirect(std::uint16_t status)
 std::optional<std::string> header_value(const HeaderList& headers, std::string_view name)
 {
     for (const auto& [n, v] : headers)
-        if (lower(n) == name)
+        if (base::ascii_lower(n) == name)
             return v;
     return std::nullopt;
 }
@@ -52,7 +46,7 @@ void follow(HttpRequest& request, std::uint16_t status, const WebUrl& from, WebU
         request.method = "GET";
         request.body.reset();
         std::erase_if(request.headers, [](const auto& h) {
-            const std::string n = lower(h.first);
+            const std::string n = base::ascii_lower(h.first);
             return n == "content-type" || n == "content-length" || n == "content-encoding" ||
                    n == "content-language" || n == "content-location";
         });
@@ -66,13 +60,13 @@ void follow(HttpRequest& request, std::uint16_t status, const WebUrl& from, WebU
 
 bool is_credential_header(std::string_view name)
 {
-    const std::string n = lower(name);
+    const std::string n = base::ascii_lower(name);
     return n == "authorization" || n == "proxy-authorization" || n == "cookie" ||
            n.find("api-key") != std::string::npos || n.find("api_key") != std::string::npos ||
            n.find("apikey") != std::string::npos;
 }
 
-shell::Result<std::shared_ptr<HttpClient>> HttpClient::build(ProxyRoutes routes)
+base::Result<std::shared_ptr<HttpClient>> HttpClient::build(ProxyRoutes routes)
 {
     auto pool = ConnectionPool::create();
     if (!pool)
@@ -80,7 +74,7 @@ shell::Result<std::shared_ptr<HttpClient>> HttpClient::build(ProxyRoutes routes)
     return std::shared_ptr<HttpClient>(new HttpClient(std::move(routes), std::move(pool)));
 }
 
-shell::Result<std::unique_ptr<HttpResponse>> HttpClient::send(HttpRequest request, AbortHandle* abort) const
+base::Result<std::unique_ptr<HttpResponse>> HttpClient::send(HttpRequest request, AbortHandle* abort) const
 {
     int followed = 0;
     for (;;) {

@@ -7,11 +7,11 @@
 // Only http and https addresses are ever requested.
 #pragma once
 
+#include "base/result.h"
 #include "fetch/abort_handle.h"
 #include "fetch/curl_transfer.h"
 #include "fetch/proxy_rules.h"
 #include "fetch/web_url.h"
-#include "shell/result.h"
 
 #include <chrono>
 #include <memory>
@@ -52,11 +52,11 @@ private:
 class HttpClient {
 public:
     // The error is the reason the client could not be built.
-    static shell::Result<std::shared_ptr<HttpClient>> build(ProxyRoutes routes);
+    static base::Result<std::shared_ptr<HttpClient>> build(ProxyRoutes routes);
 
     // Sends the request and waits for the head of the final response. With
     // `abort` marked, the wait ends with "Request cancelled".
-    shell::Result<std::unique_ptr<HttpResponse>> send(HttpRequest request, AbortHandle* abort = nullptr) const;
+    base::Result<std::unique_ptr<HttpResponse>> send(HttpRequest request, AbortHandle* abort = nullptr) const;
 
 private:
     HttpClient(ProxyRoutes routes, std::shared_ptr<ConnectionPool> pool)

@@ -1,10 +1,10 @@
 #include "fetch/json_cursor.h"
 
-#include "main/debug_text.h"
-#include "shell/hex.h"
-#include "shell/json_escape.h"
-#include "shell/text_position.h"
-#include "shell/utf8.h"
+#include "base/debug_text.h"
+#include "base/hex.h"
+#include "base/json_escape.h"
+#include "base/text_position.h"
+#include "base/utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -66,7 +66,7 @@ Failure Cursor::close_or_fail_at_end(char close, std::string_view eof, bool& clo
 
 std::string ReadError::text(std::string_view source) const
 {
-    auto where = shell::text_position(source, counted);
+    auto where = base::text_position(source, counted);
     return reason + " at line " + std::to_string(where.line) + " column " + std::to_string(where.before);
 }
 
@@ -89,7 +89,7 @@ Failure Cursor::read_hex4(unsigned& unit)
     for (int k = 0; k < 4; ++k) {
         if (at_end())
             return stopped("EOF while parsing a string");
-        int v = shell::hex_value(peek());
+        int v = base::hex_value(peek());
         if (v < 0)
             return stopped("invalid escape");
         unit = unit * 16 + static_cast<unsigned>(v);
@@ -103,7 +103,7 @@ Failure Cursor::read_escape(std::string& out)
     if (at_end())
         return stopped("EOF while parsing a string");
     char c = peek();
-    if (auto simple = shell::json_simple_escape(c)) {
+    if (auto simple = base::json_simple_escape(c)) {
         out += *simple;
         advance();
         return std::nullopt;
@@ -117,7 +117,7 @@ Failure Cursor::read_escape(std::string& out)
         if (unit >= 0xDC00 && unit <= 0xDFFF)
             return after_read("lone leading surrogate in hex escape");
         if (unit < 0xD800 || unit > 0xDBFF) {
-            shell::append_utf8(out, unit);
+            base::append_utf8(out, unit);
             return std::nullopt;
         }
         if (at_end())
@@ -130,7 +130,7 @@ Failure Cursor::read_escape(std::string& out)
             return e;
         if (low < 0xDC00 || low > 0xDFFF)
             return after_read("lone leading surrogate in hex escape");
-        shell::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        base::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         return std::nullopt;
     }
     default:
@@ -271,7 +271,7 @@ ReadError Cursor::wrong_type(std::string_view expected)
     case '"': {
         std::string text;
         failure = read_string(text);
-        found = "string " + debug_text::quoted(text);
+        found = "string " + base::quoted(text);
         break;
     }
     case '[': found = "sequence"; break;

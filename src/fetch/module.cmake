@@ -2,4 +2,4 @@
 # and host names outside ASCII are mapped with libidn2.
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(IDN2 REQUIRED IMPORTED_TARGET libidn2)
-target_link_libraries(quolva_main_lib PUBLIC OpenSSL::SSL PkgConfig::IDN2)
+target_link_libraries(${QUOLVA_LAYER_TARGET} PUBLIC OpenSSL::SSL PkgConfig::IDN2)

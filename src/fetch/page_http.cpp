@@ -7,7 +7,7 @@
 namespace fetch {
 namespace {
 
-using shell::make_error;
+using base::make_error;
 using shell::plugins::HttpExchange;
 using shell::plugins::HttpPluginHead;
 using shell::plugins::HttpPluginRequest;
@@ -16,7 +16,7 @@ using shell::plugins::HttpScope;
 // The pages' clients, one per proxy option, beside the streamed requests' ones.
 ClientCache PAGE_CLIENTS(4);
 
-shell::Result<std::optional<ProxyRule>> rule_from(const nlohmann::json& option)
+base::Result<std::optional<ProxyRule>> rule_from(const nlohmann::json& option)
 {
     if (option.is_null())
         return std::optional<ProxyRule>();
@@ -36,7 +36,7 @@ shell::Result<std::optional<ProxyRule>> rule_from(const nlohmann::json& option)
     return std::optional<ProxyRule>(ProxyRule{*endpoint, NoProxyList::parse(option.value("noProxy", std::string()))});
 }
 
-shell::Result<ProxyRoutes> routes_from(const nlohmann::json& proxy)
+base::Result<ProxyRoutes> routes_from(const nlohmann::json& proxy)
 {
     if (proxy.is_null())
         return routes_from_environment();
@@ -58,7 +58,7 @@ public:
     {
     }
 
-    shell::Result<HttpPluginHead> send() override
+    base::Result<HttpPluginHead> send() override
     {
         if (abort_.aborted())
             return make_error("Request cancelled");
@@ -70,7 +70,7 @@ public:
         return HttpPluginHead{head.status, head.reason, response_->url().href(), head.headers};
     }
 
-    shell::Result<std::optional<std::string>> read() override
+    base::Result<std::optional<std::string>> read() override
     {
         if (!response_)
             return make_error("the request has not been sent");
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<HttpResponse> response_;
 };
 
-shell::Result<std::unique_ptr<HttpExchange>> open(HttpPluginRequest req, const HttpScope& scope)
+base::Result<std::unique_ptr<HttpExchange>> open(HttpPluginRequest req, const HttpScope& scope)
 {
     auto url = parse_web_url(req.url);
     if (!url)

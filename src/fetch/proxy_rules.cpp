@@ -1,30 +1,14 @@
 #include "fetch/proxy_rules.h"
 
+#include "base/ascii_text.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace fetch {
 namespace {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 // An IPv4 or IPv6 address in its usual text form.
 bool read_address(const std::string& text, bool& v6, std::array<std::uint8_t, 16>& out)
@@ -51,21 +35,6 @@ bool same_prefix(const std::array<std::uint8_t, 16>& a, const std::array<std::ui
     return true;
 }
 
-std::string percent_decoded(std::string_view s)
-{
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-            out += static_cast<char>(std::strtol(std::string(s.substr(i + 1, 2)).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> first_set(EnvLookup env, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -88,8 +57,8 @@ std::optional<ProxyRule> env_rule(const std::optional<std::string>& value, const
     if (!endpoint)
         return std::nullopt;
     if (!url->username.empty()) {
-        endpoint->username = percent_decoded(url->username);
-        endpoint->password = percent_decoded(url->password);
+        endpoint->username = base::percent_decode(url->username);
+        endpoint->password = base::percent_decode(url->password);
     }
     return ProxyRule{*endpoint, bypass};
 }
@@ -104,7 +73,7 @@ NoProxyList NoProxyList::parse(std::string_view text)
         std::size_t comma = text.find(',', start);
         if (comma == std::string_view::npos)
             comma = text.size();
-        std::string entry = lower(trim(text.substr(start, comma - start)));
+        std::string entry = base::ascii_lower(base::trim_ascii_space(text.substr(start, comma - start)));
         start = comma + 1;
         if (entry.empty())
             continue;
@@ -153,13 +122,13 @@ bool NoProxyList::matches(const WebUrl& url) const
     });
 }
 
-shell::Result<ProxyEndpoint> proxy_endpoint(std::string_view address)
+base::Result<ProxyEndpoint> proxy_endpoint(std::string_view address)
 {
     auto url = parse_web_url(address);
     if (!url)
-        return shell::make_error(url.error());
+        return base::make_error(url.error());
     if (url->scheme != "http" && url->scheme != "https")
-        return shell::make_error("the proxy scheme must be http or https");
+        return base::make_error("the proxy scheme must be http or https");
     ProxyEndpoint endpoint;
     endpoint.tls = url->scheme == "https";
     endpoint.address = url->scheme + "://" + url->host + ":" + std::to_string(url->effective_port());

@@ -5,8 +5,8 @@
 // from a page's proxy option or from the process environment.
 #pragma once
 
+#include "base/result.h"
 #include "fetch/web_url.h"
-#include "shell/result.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +47,7 @@ struct ProxyEndpoint {
 // A proxy address read as a URL: "http" or "https", a host, a port from 0 to
 // 65535 (an empty port is the scheme's default). The error names the fault,
 // never the address, which may carry credentials.
-shell::Result<ProxyEndpoint> proxy_endpoint(std::string_view address);
+base::Result<ProxyEndpoint> proxy_endpoint(std::string_view address);
 
 struct ProxyRule {
     ProxyEndpoint endpoint;

@@ -9,7 +9,7 @@
 namespace fetch {
 namespace {
 
-using shell::make_error;
+using base::make_error;
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -132,7 +132,7 @@ bool ends_in_a_number(std::string_view host)
            std::all_of(last.begin() + 2, last.end(), is_hex);
 }
 
-shell::Result<std::string> parse_ipv4(std::string_view host)
+base::Result<std::string> parse_ipv4(std::string_view host)
 {
     auto parts = split(host, '.');
     if (parts.back().empty() && parts.size() > 1)
@@ -161,7 +161,7 @@ shell::Result<std::string> parse_ipv4(std::string_view host)
            std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
-shell::Result<std::string> parse_ipv6(std::string_view in)
+base::Result<std::string> parse_ipv6(std::string_view in)
 {
     auto fail = [] { return make_error("invalid IPv6 address"); };
     std::array<std::uint16_t, 8> pieces{};
@@ -293,7 +293,7 @@ bool has_forbidden_host_char(std::string_view host, bool domain)
     return false;
 }
 
-shell::Result<std::string> domain_to_ascii(const std::string& domain)
+base::Result<std::string> domain_to_ascii(const std::string& domain)
 {
     if (std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         std::string out = domain;
@@ -314,7 +314,7 @@ struct Host {
     std::string text;
 };
 
-shell::Result<Host> parse_host(std::string_view input, bool special)
+base::Result<Host> parse_host(std::string_view input, bool special)
 {
     if (!input.empty() && input.front() == '[') {
         if (input.back() != ']')
@@ -366,7 +366,7 @@ class Parser {
 public:
     Parser(std::string input, const WebUrl* base) : in_(std::move(input)), base_(base) {}
 
-    shell::Result<WebUrl> run();
+    base::Result<WebUrl> run();
 
 private:
     bool at_end() const { return pos_ >= in_.size(); }
@@ -374,12 +374,12 @@ private:
     bool slash() const { return !at_end() && (c() == '/' || (url_.special() && c() == '\\')); }
     std::string_view rest() const { return std::string_view(in_).substr(pos_); }
 
-    shell::Result<bool> authority();
+    base::Result<bool> authority();
     void path();
     void opaque_path();
     void query_and_fragment();
     void fragment_only();
-    shell::Result<bool> relative();
+    base::Result<bool> relative();
     void shorten_path();
     void copy_base_authority();
 
@@ -407,7 +407,7 @@ void Parser::copy_base_authority()
     url_.port = base_->port;
 }
 
-shell::Result<bool> Parser::authority()
+base::Result<bool> Parser::authority()
 {
     std::size_t end = pos_;
     while (end < in_.size() && in_[end] != '/' && in_[end] != '?' && in_[end] != '#' &&
@@ -534,7 +534,7 @@ void Parser::query_and_fragment()
         fragment_only();
 }
 
-shell::Result<bool> Parser::relative()
+base::Result<bool> Parser::relative()
 {
     url_.scheme = base_->scheme;
     if (slash()) {
@@ -573,7 +573,7 @@ shell::Result<bool> Parser::relative()
     return true;
 }
 
-shell::Result<WebUrl> Parser::run()
+base::Result<WebUrl> Parser::run()
 {
     // Leading and trailing C0 controls and spaces go, and tabs and newlines anywhere.
     std::size_t first = 0, last = in_.size();
@@ -732,7 +732,7 @@ std::string WebUrl::bare_host() const
 
 std::string WebUrl::origin() const { return scheme + "://" + host + ":" + std::to_string(effective_port()); }
 
-shell::Result<WebUrl> parse_web_url(std::string_view input, const WebUrl* base)
+base::Result<WebUrl> parse_web_url(std::string_view input, const WebUrl* base)
 {
     return Parser(std::string(input), base).run();
 }

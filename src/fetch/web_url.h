@@ -4,7 +4,7 @@
 // form for messages, which never show credentials, a query or a fragment.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +47,6 @@ struct WebUrl {
 // The default port of a special scheme, if it has one.
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 
-shell::Result<WebUrl> parse_web_url(std::string_view input, const WebUrl* base = nullptr);
+base::Result<WebUrl> parse_web_url(std::string_view input, const WebUrl* base = nullptr);
 
 } // namespace fetch

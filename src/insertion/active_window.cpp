@@ -8,7 +8,7 @@
 
 namespace insertion {
 
-constinit utils::Locked<std::optional<ActiveWindow>> PREVIOUS_ACTIVE_WINDOW;
+constinit base::Locked<std::optional<ActiveWindow>> PREVIOUS_ACTIVE_WINDOW;
 
 namespace {
 
@@ -29,40 +29,40 @@ struct RootConnection {
 
 // A connection of its own to the display named by the environment, and the root
 // window of its preferred screen.
-shell::Result<RootConnection> connect_to_root()
+base::Result<RootConnection> connect_to_root()
 {
     auto connection = utils::XcbConnection::connect();
     if (!connection)
-        return shell::make_error(connection.error());
+        return base::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
     if (!screen)
-        return shell::make_error("failed to get screen");
+        return base::make_error("failed to get screen");
     return RootConnection{std::move(*connection), screen->root};
 }
 
 } // namespace
 
-shell::Result<ActiveWindow> query_active_window()
+base::Result<ActiveWindow> query_active_window()
 {
     auto desktop = connect_to_root();
     if (!desktop)
-        return shell::make_error(desktop.error());
+        return base::make_error(desktop.error());
     auto& connection = desktop->x;
     auto active_atom = connection.intern_atom("_NET_ACTIVE_WINDOW");
     auto pid_atom = connection.intern_atom("_NET_WM_PID");
     if (!active_atom)
-        return shell::make_error(active_atom.error());
+        return base::make_error(active_atom.error());
     if (!pid_atom)
-        return shell::make_error(pid_atom.error());
+        return base::make_error(pid_atom.error());
     auto active = connection.read_property(desktop->root, *active_atom, XCB_ATOM_WINDOW);
     if (!active)
-        return shell::make_error(active.error());
+        return base::make_error(active.error());
     auto window = first_card32(*active);
     if (!window || *window == XCB_WINDOW_NONE)
-        return shell::make_error("the desktop reports no active window");
+        return base::make_error("the desktop reports no active window");
     auto pid = connection.read_property(*window, *pid_atom, XCB_ATOM_CARDINAL);
     if (!pid)
-        return shell::make_error(pid.error());
+        return base::make_error(pid.error());
     return ActiveWindow{std::to_string(*window), first_card32(*pid).value_or(0)};
 }
 
@@ -82,7 +82,7 @@ bool remember_active_window_command()
     return before || held();
 }
 
-shell::Result<std::uint32_t> parse_window_id(const std::string& id)
+base::Result<std::uint32_t> parse_window_id(const std::string& id)
 {
     std::string_view digits = id;
     if (!digits.empty() && digits.front() == '+')
@@ -101,21 +101,21 @@ shell::Result<std::uint32_t> parse_window_id(const std::string& id)
         }
     }
     if (!valid)
-        return shell::make_error("invalid window id " + id);
+        return base::make_error("invalid window id " + id);
     return static_cast<std::uint32_t>(value);
 }
 
 namespace {
 
-shell::Result<void> send_activation(std::uint32_t window)
+base::Result<void> send_activation(std::uint32_t window)
 {
     auto desktop = connect_to_root();
     if (!desktop)
-        return shell::make_error(desktop.error());
+        return base::make_error(desktop.error());
     auto& connection = desktop->x;
     auto atom = connection.intern_atom("_NET_ACTIVE_WINDOW");
     if (!atom)
-        return shell::make_error(atom.error());
+        return base::make_error(atom.error());
 
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -133,7 +133,7 @@ shell::Result<void> send_activation(std::uint32_t window)
                    reinterpret_cast<const char*>(&event));
     if (xcb_flush(connection.get()) <= 0) {
         auto broken = connection.check();
-        return broken ? shell::Result<void>(shell::make_error("X11 connection error: the flush failed")) : broken;
+        return broken ? base::Result<void>(base::make_error("X11 connection error: the flush failed")) : broken;
     }
     // Without a reply to wait for, disconnecting right after the flush lets
     // the server drop the message: the text would then be typed into
@@ -143,14 +143,14 @@ shell::Result<void> send_activation(std::uint32_t window)
 
 } // namespace
 
-shell::Result<void> focus_previous_window()
+base::Result<void> focus_previous_window()
 {
-    return PREVIOUS_ACTIVE_WINDOW.with_locked([](const std::optional<ActiveWindow>& stored) -> shell::Result<void> {
+    return PREVIOUS_ACTIVE_WINDOW.with_locked([](const std::optional<ActiveWindow>& stored) -> base::Result<void> {
         if (!stored)
-            return shell::make_error("no previous window recorded");
+            return base::make_error("no previous window recorded");
         auto window = parse_window_id(stored->window_id);
         if (!window)
-            return shell::make_error(window.error());
+            return base::make_error(window.error());
         return send_activation(*window);
     });
 }

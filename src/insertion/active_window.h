@@ -4,8 +4,8 @@
 // call it before showing or focusing one of our windows.
 #pragma once
 
-#include "shell/result.h"
-#include "utils/locked.h"
+#include "base/locked.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +20,10 @@ struct ActiveWindow {
 };
 
 // The last remembered window of another application; never cleared.
-extern utils::Locked<std::optional<ActiveWindow>> PREVIOUS_ACTIVE_WINDOW;
+extern base::Locked<std::optional<ActiveWindow>> PREVIOUS_ACTIVE_WINDOW;
 
 // The window that the root window's _NET_ACTIVE_WINDOW names, on a connection of its own.
-shell::Result<ActiveWindow> query_active_window();
+base::Result<ActiveWindow> query_active_window();
 
 // Records the active window unless the query fails or the window is one of ours.
 void remember_active_window();
@@ -32,10 +32,10 @@ void remember_active_window();
 bool remember_active_window_command();
 
 // Asks the window manager to activate the remembered window.
-shell::Result<void> focus_previous_window();
+base::Result<void> focus_previous_window();
 
 // The stored id as an unsigned 32-bit decimal (a leading "+" allowed), or
 // "invalid window id <id>".
-shell::Result<std::uint32_t> parse_window_id(const std::string& id);
+base::Result<std::uint32_t> parse_window_id(const std::string& id);
 
 } // namespace insertion

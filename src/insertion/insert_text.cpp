@@ -18,7 +18,7 @@ constexpr auto kAfterActivation = 200ms;
 
 // libxdo types a line feed as the Linefeed keysym, which text inputs ignore;
 // a keyboard breaks a line with Return.
-shell::Result<void> type_keeping_line_breaks(utils::KeySimulator& keys, std::string_view text)
+base::Result<void> type_keeping_line_breaks(utils::KeySimulator& keys, std::string_view text)
 {
     for (;;) {
         auto line_end = text.find('\n');
@@ -35,13 +35,13 @@ shell::Result<void> type_keeping_line_breaks(utils::KeySimulator& keys, std::str
 
 } // namespace
 
-shell::Result<void> replace_input_with_text(std::string_view text)
+base::Result<void> replace_input_with_text(std::string_view text)
 {
     if (text.empty())
         return {};
     auto keys = utils::KeySimulator::open();
     if (!keys)
-        return shell::make_error(keys.error());
+        return base::make_error(keys.error());
     {
         std::lock_guard typing(utils::INPUT_LOCK);
         if (auto typed = type_keeping_line_breaks(*keys, text); !typed)
@@ -51,7 +51,7 @@ shell::Result<void> replace_input_with_text(std::string_view text)
     return {};
 }
 
-shell::Result<void> insert_translation_into_previous_input(std::string_view text)
+base::Result<void> insert_translation_into_previous_input(std::string_view text)
 {
     if (auto focused = focus_previous_window(); !focused)
         return focused;

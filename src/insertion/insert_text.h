@@ -4,16 +4,16 @@
 // activate the remembered window (active_window.h). The clipboard is not used.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <string_view>
 
 namespace insertion {
 
 // Types the text under INPUT_LOCK, then pauses 80 ms; an empty text does nothing.
-shell::Result<void> replace_input_with_text(std::string_view text);
+base::Result<void> replace_input_with_text(std::string_view text);
 
 // focus_previous_window(), 200 ms, then replace_input_with_text().
-shell::Result<void> insert_translation_into_previous_input(std::string_view text);
+base::Result<void> insert_translation_into_previous_input(std::string_view text);
 
 } // namespace insertion

@@ -1,6 +1,6 @@
 #include "lang_detect/detect_lang.h"
 
-#include "shell/utf8.h"
+#include "base/utf8.h"
 
 #include <cstdio>  // CLD2's header uses FILE without including it
 #include <cld2/public/compact_lang_det.h>
@@ -131,7 +131,7 @@ std::string detect_lang(std::string_view text)
 {
     // CLD2 reads multi-byte sequences without bounds checks, so it is only
     // given valid UTF-8 (all that JSON can carry); it takes an int length.
-    if (text.size() > static_cast<std::size_t>(INT_MAX) || !shell::is_valid_utf8(text))
+    if (text.size() > static_cast<std::size_t>(INT_MAX) || !base::is_valid_utf8(text))
         return {};
     Language ranked[3];
     int percents[3];

@@ -6,6 +6,6 @@
 find_library(CLD2_LIBRARY cld2 REQUIRED)
 find_library(CLD2_FULL_LIBRARY cld2_full REQUIRED)
 find_path(CLD2_INCLUDE_DIR cld2/public/compact_lang_det.h REQUIRED)
-target_link_libraries(quolva_main_lib PUBLIC
+target_link_libraries(${QUOLVA_LAYER_TARGET} PUBLIC
   -Wl,--push-state,--no-as-needed ${CLD2_FULL_LIBRARY} -Wl,--pop-state ${CLD2_LIBRARY})
-target_include_directories(quolva_main_lib PUBLIC ${CLD2_INCLUDE_DIR})
+target_include_directories(${QUOLVA_LAYER_TARGET} PUBLIC ${CLD2_INCLUDE_DIR})

@@ -4,8 +4,8 @@
 // does not name are ignored.
 #pragma once
 
+#include "base/result.h"
 #include "main/command_table.h"
-#include "shell/result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace arg_decode {
+namespace quolva {
 
 using ArgValue = std::variant<std::string, std::int32_t, std::uint32_t, float>;
 
@@ -38,6 +38,6 @@ private:
     std::vector<std::pair<std::string_view, ArgValue>> values_;
 };
 
-shell::Result<CommandArgs> decode_args(const command_table::Command& command, const nlohmann::ordered_json& args);
+base::Result<CommandArgs> decode_args(const Command& command, const nlohmann::ordered_json& args);
 
-} // namespace arg_decode
+} // namespace quolva

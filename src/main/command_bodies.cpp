@@ -6,9 +6,9 @@
 #include "insertion/active_window.h"
 #include "insertion/insert_text.h"
 #include "lang_detect/detect_lang.h"
-#include "main/update_state.h"
-#include "shell/panic.h"
 #include "screenshot/capture_commands.h"
+#include "shell/panic.h"
+#include "shell/update_state.h"
 #include "tts/speech_command.h"
 #include "utils/selected_text_command.h"
 #include "windows/companion_windows.h"
@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-namespace command_bodies {
+namespace quolva {
 namespace {
 
 using nlohmann::ordered_json;
@@ -37,8 +37,8 @@ Answer clear_config_cache_body(const CommandCall&)
 
 Answer get_update_result_body(const CommandCall&)
 {
-    auto status = update_state::get_update_result();
-    auto result = status.result ? update_state::to_json(*status.result) : ordered_json(nullptr);
+    auto status = shell::update_state::get_update_result();
+    auto result = status.result ? shell::update_state::to_json(*status.result) : ordered_json(nullptr);
     return ordered_json::array({status.checked, std::move(result)});
 }
 
@@ -66,7 +66,7 @@ Answer detect_lang_body(const CommandCall& call)
 
 Answer show_translator_window_with_selected_text_body(const CommandCall&)
 {
-    selection::show_translator_window_with_selected_text_command();
+    utils::show_translator_window_with_selected_text_command();
     return ordered_json(nullptr);
 }
 
@@ -74,7 +74,7 @@ Answer insert_translation_into_previous_input_body(const CommandCall& call)
 {
     auto inserted = insertion::insert_translation_into_previous_input(call.args.text("text"));
     if (!inserted)
-        return shell::make_error(inserted.error());
+        return base::make_error(inserted.error());
     return ordered_json(nullptr);
 }
 
@@ -118,10 +118,10 @@ Answer get_writing_indicator_pending_lang_body(const CommandCall&)
 }
 
 // Null for a command that answers no value, else its error.
-Answer null_or_error(const shell::Result<void>& done)
+Answer null_or_error(const base::Result<void>& done)
 {
     if (!done)
-        return shell::make_error(done.error());
+        return base::make_error(done.error());
     return ordered_json(nullptr);
 }
 
@@ -192,7 +192,7 @@ std::map<std::string_view, Body> register_bodies()
 
 } // namespace
 
-const std::map<std::string_view, Body>& registered()
+const std::map<std::string_view, Body>& registered_bodies()
 {
     static const std::map<std::string_view, Body> bodies = register_bodies();
     return bodies;
@@ -205,7 +205,7 @@ namespace {
 void synthesize_local_tts_body(const CommandCall& call)
 {
     tts::spawn_synthesize_local_tts(call.args.text("text"), call.args.text("lang"), call.args.f32("rate"),
-                                    [invocation = call.invocation](shell::Result<std::string> answer) {
+                                    [invocation = call.invocation](base::Result<std::string> answer) {
                                         if (answer)
                                             invocation.resolve(std::move(*answer));
                                         else
@@ -259,12 +259,12 @@ const DeferredBody* deferred_body_of(std::string_view command)
 
 Body body_of(std::string_view command)
 {
-    const auto& bodies = registered();
+    const auto& bodies = registered_bodies();
     if (auto it = bodies.find(command); it != bodies.end())
         return it->second;
     return [name = std::string(command)](const CommandCall&) -> Answer {
-        return shell::make_error("not available in this build: " + name);
+        return base::make_error("not available in this build: " + name);
     };
 }
 
-} // namespace command_bodies
+} // namespace quolva

@@ -5,9 +5,9 @@
 // this build: <command>".
 #pragma once
 
+#include "base/result.h"
 #include "main/arg_decode.h"
 #include "shell/ipc.h"
-#include "shell/result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,15 +15,15 @@
 #include <map>
 #include <string_view>
 
-namespace command_bodies {
+namespace quolva {
 
 struct CommandCall {
     const shell::ipc::Invocation& invocation;  // the calling window's label, for the commands that need it
-    const arg_decode::CommandArgs& args;
+    const CommandArgs& args;
 };
 
 // Object keys keep the order in which a body writes them.
-using Answer = shell::Result<nlohmann::ordered_json>;
+using Answer = base::Result<nlohmann::ordered_json>;
 using Body = std::function<Answer(const CommandCall&)>;
 
 // A body that answers later through `call.invocation` (resolve or reject), so
@@ -35,9 +35,9 @@ using DeferredBody = std::function<void(const CommandCall&)>;
 const DeferredBody* deferred_body_of(std::string_view command);
 
 // Every registered body by command name.
-const std::map<std::string_view, Body>& registered();
+const std::map<std::string_view, Body>& registered_bodies();
 
 // The body of `command`, or the one that rejects it as not available.
 Body body_of(std::string_view command);
 
-} // namespace command_bodies
+} // namespace quolva

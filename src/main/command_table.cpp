@@ -1,15 +1,11 @@
 #include "main/command_table.h"
 
-#include "main/update_state.h"
 
 #include <memory>
 
-namespace command_table {
+namespace quolva {
 namespace {
 
-using type_description::DataType;
-using type_description::NamedType;
-using type_description::TypeCollection;
 
 constexpr std::string_view log_perf_line_doc =
     " Receives the renderer's finished latency traces and prints them to the\n"
@@ -64,7 +60,7 @@ std::vector<Command> build_table()
         {"get_config_content", sync, {}, answers(DataType::string()), {}},
         {"get_update_result", sync, {},
          answers(DataType::tuple(
-             {DataType::boolean(), DataType::nullable(DataType::named(update_state::update_result_type()))})),
+             {DataType::boolean(), DataType::nullable(DataType::named(update_result_type()))})),
          {}},
         {"clear_config_cache", sync, {}, null, {}},
         {"show_translator_window_command", async, {}, null, {}},
@@ -142,4 +138,4 @@ std::vector<CommandDescription> export_command_types(TypeCollection& types)
     return descriptions;
 }
 
-} // namespace command_table
+} // namespace quolva

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace command_table {
+namespace quolva {
 
 enum class CommandKind { sync, async };
 
@@ -26,8 +26,8 @@ struct Argument {
 };
 
 struct CommandResult {
-    type_description::DataType ok;
-    std::optional<type_description::DataType> error;  // set for a fallible command: it may answer an error of this type
+    DataType ok;
+    std::optional<DataType> error;  // set for a fallible command: it may answer an error of this type
 
     bool fallible() const { return error.has_value(); }
 };
@@ -43,11 +43,11 @@ struct Command {
 // The 33 commands in binding order.
 const std::vector<Command>& commands();
 
-type_description::DataType describe(ArgType type);
+DataType describe(ArgType type);
 
 struct ArgumentDescription {
     std::string name;
-    type_description::DataType type;
+    DataType type;
 };
 
 struct CommandDescription {
@@ -60,6 +60,6 @@ struct CommandDescription {
 
 // One description per command in table order; enters the named types the
 // descriptions mention (UpdateResult, AxContext) into `types`.
-std::vector<CommandDescription> export_command_types(type_description::TypeCollection& types);
+std::vector<CommandDescription> export_command_types(TypeCollection& types);
 
-} // namespace command_table
+} // namespace quolva

@@ -6,14 +6,13 @@
 #include "shell/runtime.h"
 #include "utils/desktop_worker.h"
 
-namespace dispatcher {
+namespace quolva {
 namespace {
 
-using command_table::Command;
 
 const Command* find_command(std::string_view name)
 {
-    for (const auto& command : command_table::commands())
+    for (const auto& command : commands())
         if (command.name.size() == name.size() && command.name == name)
             return &command;
     return nullptr;
@@ -30,16 +29,16 @@ bool runs_on_desktop_worker(std::string_view name)
 // A body that fails unexpectedly throws past this: the call then gets no answer.
 void run(const Command& command, const shell::ipc::Invocation& call)
 {
-    auto args = arg_decode::decode_args(command, call.args());
+    auto args = decode_args(command, call.args());
     if (!args) {
         call.reject(args.error());
         return;
     }
-    if (const auto* deferred = command_bodies::deferred_body_of(command.name)) {
-        (*deferred)(command_bodies::CommandCall{call, *args});
+    if (const auto* deferred = deferred_body_of(command.name)) {
+        (*deferred)(CommandCall{call, *args});
         return;
     }
-    auto answer = command_bodies::body_of(command.name)(command_bodies::CommandCall{call, *args});
+    auto answer = body_of(command.name)(CommandCall{call, *args});
     if (answer)
         call.resolve(std::move(*answer));
     else
@@ -53,13 +52,13 @@ bool dispatch(const shell::ipc::Invocation& call)
     const Command* command = find_command(call.command());
     if (!command)
         return false;
-    if (command->kind == command_table::CommandKind::sync && runs_on_desktop_worker(command->name))
+    if (command->kind == CommandKind::sync && runs_on_desktop_worker(command->name))
         utils::run_on_desktop_worker([command, call] { run(*command, call); });
-    else if (command->kind == command_table::CommandKind::sync)
+    else if (command->kind == CommandKind::sync)
         run(*command, call);
     else
         shell::runtime::spawn([command, call] { run(*command, call); });
     return true;
 }
 
-} // namespace dispatcher
+} // namespace quolva

@@ -7,10 +7,10 @@
 
 #include "shell/ipc.h"
 
-namespace dispatcher {
+namespace quolva {
 
 // Answers false, and changes nothing, for a name outside the table; otherwise
 // the call is answered (now or from its task) and the answer is true.
 bool dispatch(const shell::ipc::Invocation& call);
 
-} // namespace dispatcher
+} // namespace quolva

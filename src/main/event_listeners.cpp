@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace event_listeners {
+namespace quolva {
 namespace {
 
 // The tray follows the new state; a rebuild that fails is an internal failure.
@@ -23,10 +23,8 @@ void rebuild_tray()
 
 void listen_for_pin_and_config()
 {
-    using typed_events::ConfigUpdatedEvent;
-    using typed_events::PinnedFromWindowEvent;
-    shell::events::listen(std::string(typed_events::name_of<PinnedFromWindowEvent>()), [](const std::string& payload) {
-        auto event = typed_events::decode_payload<PinnedFromWindowEvent>(payload);
+    shell::events::listen(std::string(event_name<PinnedFromWindowEvent>()), [](const std::string& payload) {
+        auto event = decode_payload<PinnedFromWindowEvent>(payload);
         if (!event) {
             std::fprintf(stderr, "ignoring a pin event that does not decode: %s\n", event.error().c_str());
             return;
@@ -34,8 +32,8 @@ void listen_for_pin_and_config()
         windows::ALWAYS_ON_TOP = event->pinned;
         rebuild_tray();
     });
-    shell::events::listen(std::string(typed_events::name_of<ConfigUpdatedEvent>()), [](const std::string& payload) {
-        auto event = typed_events::decode_payload<ConfigUpdatedEvent>(payload);
+    shell::events::listen(std::string(event_name<ConfigUpdatedEvent>()), [](const std::string& payload) {
+        auto event = decode_payload<ConfigUpdatedEvent>(payload);
         if (!event) {
             std::fprintf(stderr, "ignoring a settings event that does not decode: %s\n", event.error().c_str());
             return;
@@ -45,4 +43,4 @@ void listen_for_pin_and_config()
     });
 }
 
-} // namespace event_listeners
+} // namespace quolva

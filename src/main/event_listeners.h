@@ -2,11 +2,11 @@
 // state, and saved settings.
 #pragma once
 
-namespace event_listeners {
+namespace quolva {
 
 // Listens, from any source, for "pinned-from-window-event" (records the pin
 // state) and "config-updated-event" (empties the settings cache); both then
 // rebuild the tray menu. A payload that does not decode changes nothing.
 void listen_for_pin_and_config();
 
-} // namespace event_listeners
+} // namespace quolva

@@ -2,6 +2,7 @@
 // registry, the shell's plug-ins in their order, the application context on a
 // thread with a large stack, then the GUI event loop until the program exits.
 #include "fetch/page_http.h"
+
 #include "main/dispatcher.h"
 #include "main/startup.h"
 #include "main/test_hooks.h"
@@ -77,10 +78,10 @@ int run(int argc, char** argv)
     if (!shell::runtime::init())
         shell::panic("failed to initialise the async runtime: the worker threads could not start");
 
-    bool silently = startup::silent_start_requested(arguments(argc, argv));
+    bool silently = quolva::silent_start_requested(arguments(argc, argv));
 
-    typed_events::build_registry();
-    shell::ipc::set_dispatcher(test_hooks::with_test_hooks(dispatcher::dispatch));
+    quolva::build_event_registry();
+    shell::ipc::set_dispatcher(quolva::with_test_hooks(quolva::dispatch));
 
     // Plug-ins start in this order once the context is built.
     std::vector<std::function<void()>> plugins = {
@@ -89,7 +90,7 @@ int run(int argc, char** argv)
         [] { shell::plugins::register_shell_plugin(); },
         [] { shell::plugins::register_fs_plugin(); },
         [] { shell::plugins::register_notification_plugin(); },
-        [] { shell::plugins::register_single_instance_plugin(startup::on_second_start); },
+        [] { shell::plugins::register_single_instance_plugin(quolva::on_second_start); },
         [] { shell::plugins::register_autostart_plugin({"--silently"}); },
         [] { shell::plugins::register_process_plugin(); },
     };
@@ -115,8 +116,8 @@ int run(int argc, char** argv)
     // After the single-instance plug-in, so that a second start never shows an icon.
     shell::tray::create_configured_icon();
     shell::page_driver::start_if_requested();
-    startup::setup(silently);
-    return shell::app::run(startup::on_run_event);
+    quolva::setup(silently);
+    return shell::app::run(quolva::on_run_event);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace socket_endpoint {
+namespace quolva {
 namespace {
 
 std::string socket_path()
@@ -43,7 +43,7 @@ void show_posted_text(const std::string& text)
 
 } // namespace
 
-void start()
+void start_socket_endpoint()
 {
     const std::string path = socket_path();
     auto started = shell::unix_http_server::start(path, show_posted_text);
@@ -51,4 +51,4 @@ void start()
         std::fprintf(stderr, "the local socket endpoint is not available: %s\n", started.error().c_str());
 }
 
-} // namespace socket_endpoint
+} // namespace quolva

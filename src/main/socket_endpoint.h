@@ -5,10 +5,10 @@
 // window shows the text.
 #pragma once
 
-namespace socket_endpoint {
+namespace quolva {
 
 // Starts serving on a thread of its own; when the socket cannot be set up, a
 // line on standard error says why and the program runs on without it.
-void start();
+void start_socket_endpoint();
 
-} // namespace socket_endpoint
+} // namespace quolva

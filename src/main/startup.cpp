@@ -1,8 +1,9 @@
 #include "main/startup.h"
 
-#include "main/debug_text.h"
+#include "base/debug_text.h"
 #include "main/event_listeners.h"
 #include "main/socket_endpoint.h"
+#include "main/typed_events.h"
 
 #include "shell/app_context.h"
 #include "shell/event_bus.h"
@@ -17,7 +18,7 @@
 
 #include <cstdio>
 
-namespace startup {
+namespace quolva {
 namespace {
 
 bool keep_translator_open(shell::Window& window)
@@ -26,6 +27,12 @@ bool keep_translator_open(shell::Window& window)
         return false;
     windows::do_hide_translator_window();
     return true;
+}
+
+void tell_pages_pinned_from_tray(bool pinned)
+{
+    shell::events::emit(std::string(event_name<PinnedFromTrayEvent>()),
+                        payload_json(PinnedFromTrayEvent{.pinned = pinned}));
 }
 
 } // namespace
@@ -43,7 +50,7 @@ std::string second_start_line(const std::string& product, const std::vector<std:
 {
     std::string list = "[";
     for (size_t i = 0; i < args.size(); ++i)
-        list += (i ? ", " : "") + debug_text::quoted(args[i]);
+        list += (i ? ", " : "") + base::quoted(args[i]);
     list += "]";
     return product + ", " + list + ", " + cwd;
 }
@@ -51,6 +58,7 @@ std::string second_start_line(const std::string& product, const std::vector<std:
 void setup(bool silently)
 {
     shell::set_close_request_handler(keep_translator_open);
+    tray::on_pin_toggled(tell_pages_pinned_from_tray);
     if (auto tray = tray::create_tray(); !tray)
         shell::panic("building the application failed: " + tray.error());
     windows::get_thumb_window(0, 0);
@@ -61,8 +69,8 @@ void setup(bool silently)
         windows::expect_ok(translator->set_focus());
         windows::expect_ok(translator->show());
     }
-    socket_endpoint::start();
-    event_listeners::listen_for_pin_and_config();
+    start_socket_endpoint();
+    listen_for_pin_and_config();
 }
 
 void on_run_event(shell::app::RunEvent event)
@@ -90,4 +98,4 @@ void on_second_start(const std::vector<std::string>& args, const std::string& cw
         std::fprintf(stderr, "could not show the notification: %s\n", shown.error().c_str());
 }
 
-} // namespace startup
+} // namespace quolva

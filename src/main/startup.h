@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace startup {
+namespace quolva {
 
 // True when an argument equals "--silently" (the program path included).
 bool silent_start_requested(const std::vector<std::string>& args);
@@ -24,4 +24,4 @@ void on_second_start(const std::vector<std::string>& args, const std::string& cw
 std::string second_start_line(const std::string& product, const std::vector<std::string>& args,
                               const std::string& cwd);
 
-} // namespace startup
+} // namespace quolva

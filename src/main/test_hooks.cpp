@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-namespace test_hooks {
+namespace quolva {
 
 #ifdef QUOLVA_TEST_BUILD
 namespace {
@@ -35,7 +35,7 @@ void run_key_chord(const shell::ipc::Invocation& call)
         auto sent = chord == "select_all"          ? utils::select_all(*keys)
                     : chord == "copy"              ? utils::copy(*keys)
                     : chord == "right_arrow_click" ? utils::right_arrow_click(*keys)
-                                                   : shell::Result<void>(shell::make_error("unknown chord " + chord));
+                                                   : base::Result<void>(base::make_error("unknown chord " + chord));
         sent ? call.resolve(nullptr) : call.reject(sent.error());
     });
 }
@@ -95,4 +95,4 @@ shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher)
     return dispatcher;
 }
 
-} // namespace test_hooks
+} // namespace quolva

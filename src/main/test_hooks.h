@@ -10,9 +10,9 @@
 
 #include "shell/ipc.h"
 
-namespace test_hooks {
+namespace quolva {
 
 // The dispatcher, with the hooks in front of it when they are active.
 shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher);
 
-} // namespace test_hooks
+} // namespace quolva

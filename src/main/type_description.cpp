@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace type_description {
+namespace quolva {
 
 namespace {
 
@@ -61,4 +61,17 @@ void TypeCollection::add_mentioned(const DataType& type)
         add_mentioned(field.type);
 }
 
-} // namespace type_description
+std::shared_ptr<const NamedType> update_result_type()
+{
+    static const auto definition = std::make_shared<const NamedType>(NamedType{
+        "UpdateResult",
+        DataType::record({
+            {"version", DataType::string()},
+            {"currentVersion", DataType::string()},
+            {"body", DataType::nullable(DataType::string())},
+        }),
+    });
+    return definition;
+}
+
+} // namespace quolva

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace type_description {
+namespace quolva {
 
 struct Field;
 struct NamedType;
@@ -60,4 +60,8 @@ private:
     std::vector<std::shared_ptr<const NamedType>> definitions_;
 };
 
-} // namespace type_description
+// The definition of UpdateResult (shell/update_state.h) for the generated
+// bindings.
+std::shared_ptr<const NamedType> update_result_type();
+
+} // namespace quolva

@@ -1,19 +1,16 @@
 #include "main/typed_events.h"
 
-#include "main/json_mismatch.h"
+#include "base/json_mismatch.h"
 #include "shell/panic.h"
 
 #include <memory>
 
-namespace typed_events {
+namespace quolva {
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-using type_description::DataType;
-using type_description::NamedType;
-using type_description::TypeCollection;
-using json_mismatch::invalid_type;
+using base::json_mismatch::invalid_type;
 
 EventRegistry the_registry;
 
@@ -30,7 +27,7 @@ std::vector<TypedEventDescription> build_events()
         {CheckUpdateEvent::type_name, CheckUpdateEvent::name,
          payload_type(CheckUpdateEvent::type_name, DataType::null())},
         {CheckUpdateResultEvent::type_name, CheckUpdateResultEvent::name,
-         payload_type(CheckUpdateResultEvent::type_name, DataType::named(update_state::update_result_type()))},
+         payload_type(CheckUpdateResultEvent::type_name, DataType::named(update_result_type()))},
         {PinnedFromWindowEvent::type_name, PinnedFromWindowEvent::name,
          payload_type(PinnedFromWindowEvent::type_name, pinned_shape())},
         {PinnedFromTrayEvent::type_name, PinnedFromTrayEvent::name,
@@ -41,14 +38,14 @@ std::vector<TypedEventDescription> build_events()
 }
 
 template <typename Event>
-shell::Error refused(const std::string& reason)
+base::Error refused(const std::string& reason)
 {
-    return shell::make_error("invalid payload of event " + std::string(Event::name) + ": " + reason);
+    return base::make_error("invalid payload of event " + std::string(Event::name) + ": " + reason);
 }
 
 // Parses the payload and counts the top-level keys named `key`: the JSON
 // reader keeps only the last of repeated keys, so it cannot tell by itself.
-shell::Result<json> parse_counting(std::string_view payload, std::string_view key, int& occurrences)
+base::Result<json> parse_counting(std::string_view payload, std::string_view key, int& occurrences)
 {
     json::parser_callback_t count = [&](int depth, json::parse_event_t event, json& parsed) {
         if (event == json::parse_event_t::key && depth == 1 && parsed.get_ref<const std::string&>() == key)
@@ -58,12 +55,12 @@ shell::Result<json> parse_counting(std::string_view payload, std::string_view ke
     try {
         return json::parse(payload.begin(), payload.end(), count);
     } catch (const json::parse_error& e) {
-        return shell::make_error(e.what());
+        return base::make_error(e.what());
     }
 }
 
 template <typename Event>
-shell::Result<Event> decode_pinned(std::string_view payload)
+base::Result<Event> decode_pinned(std::string_view payload)
 {
     int occurrences = 0;
     auto parsed = parse_counting(payload, "pinned", occurrences);
@@ -94,7 +91,7 @@ shell::Result<Event> decode_pinned(std::string_view payload)
 }
 
 template <typename Event>
-shell::Result<Event> decode_null(std::string_view payload)
+base::Result<Event> decode_null(std::string_view payload)
 {
     json value;
     try {
@@ -109,7 +106,7 @@ shell::Result<Event> decode_null(std::string_view payload)
 
 } // namespace
 
-const std::vector<TypedEventDescription>& descriptions()
+const std::vector<TypedEventDescription>& event_descriptions()
 {
     static const std::vector<TypedEventDescription> events = build_events();
     return events;
@@ -117,7 +114,7 @@ const std::vector<TypedEventDescription>& descriptions()
 
 void export_event_types(TypeCollection& types)
 {
-    for (const auto& event : descriptions())
+    for (const auto& event : event_descriptions())
         types.add_mentioned(DataType::named(event.payload));
 }
 
@@ -144,44 +141,44 @@ std::vector<std::string_view> EventRegistry::names() const
     return names;
 }
 
-void register_all(EventRegistry& registry)
+void register_all_events(EventRegistry& registry)
 {
-    for (const auto& event : descriptions())
+    for (const auto& event : event_descriptions())
         registry.add(event.type_name, event.name);
 }
 
-void build_registry() { register_all(the_registry); }
+void build_event_registry() { register_all_events(the_registry); }
 
-const EventRegistry& registry() { return the_registry; }
+const EventRegistry& event_registry() { return the_registry; }
 
 template <>
-shell::Result<CheckUpdateEvent> decode_payload(std::string_view payload)
+base::Result<CheckUpdateEvent> decode_payload(std::string_view payload)
 {
     return decode_null<CheckUpdateEvent>(payload);
 }
 
 template <>
-shell::Result<PinnedFromWindowEvent> decode_payload(std::string_view payload)
+base::Result<PinnedFromWindowEvent> decode_payload(std::string_view payload)
 {
     return decode_pinned<PinnedFromWindowEvent>(payload);
 }
 
 template <>
-shell::Result<PinnedFromTrayEvent> decode_payload(std::string_view payload)
+base::Result<PinnedFromTrayEvent> decode_payload(std::string_view payload)
 {
     return decode_pinned<PinnedFromTrayEvent>(payload);
 }
 
 template <>
-shell::Result<ConfigUpdatedEvent> decode_payload(std::string_view payload)
+base::Result<ConfigUpdatedEvent> decode_payload(std::string_view payload)
 {
     return decode_null<ConfigUpdatedEvent>(payload);
 }
 
 ordered_json payload_json(const CheckUpdateEvent&) { return nullptr; }
-ordered_json payload_json(const CheckUpdateResultEvent& event) { return update_state::to_json(event.result); }
+ordered_json payload_json(const CheckUpdateResultEvent& event) { return shell::update_state::to_json(event.result); }
 ordered_json payload_json(const PinnedFromWindowEvent& event) { return {{"pinned", event.pinned}}; }
 ordered_json payload_json(const PinnedFromTrayEvent& event) { return {{"pinned", event.pinned}}; }
 ordered_json payload_json(const ConfigUpdatedEvent&) { return nullptr; }
 
-} // namespace typed_events
+} // namespace quolva

@@ -1,13 +1,13 @@
 // The five typed events: each has a payload type of its own and one name.
-// build_registry() enters them, at start-up, into the process-wide registry,
+// build_event_registry() enters them, at start-up, into the process-wide registry,
 // which maps the types to their names and refuses a name given twice;
 // decode_payload<E>() reads a payload text leniently into its type (a
 // listener acts only on a payload that decodes); payload_json() writes one.
 #pragma once
 
+#include "base/result.h"
 #include "main/type_description.h"
-#include "main/update_state.h"
-#include "shell/result.h"
+#include "shell/update_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace typed_events {
+namespace quolva {
 
 struct CheckUpdateEvent {
     static constexpr std::string_view type_name = "CheckUpdateEvent";
@@ -28,7 +28,7 @@ struct CheckUpdateEvent {
 struct CheckUpdateResultEvent {
     static constexpr std::string_view type_name = "CheckUpdateResultEvent";
     static constexpr std::string_view name = "check-update-result-event";
-    update_state::UpdateResult result;
+    shell::update_state::UpdateResult result;
 };
 
 struct PinnedFromWindowEvent {
@@ -51,14 +51,14 @@ struct ConfigUpdatedEvent {
 struct TypedEventDescription {
     std::string_view type_name;
     std::string_view name;
-    std::shared_ptr<const type_description::NamedType> payload;  // the payload type, named after the event type
+    std::shared_ptr<const NamedType> payload;  // the payload type, named after the event type
 };
 
 // The five events in registration order.
-const std::vector<TypedEventDescription>& descriptions();
+const std::vector<TypedEventDescription>& event_descriptions();
 
 // Enters the payload types of the events, and the types they mention, into `types`.
-void export_event_types(type_description::TypeCollection& types);
+void export_event_types(TypeCollection& types);
 
 class EventRegistry {
 public:
@@ -82,33 +82,33 @@ private:
 };
 
 // Enters the five events in registration order.
-void register_all(EventRegistry& registry);
+void register_all_events(EventRegistry& registry);
 
 // Fills the process-wide registry; main calls it once, before any thread reads it.
-void build_registry();
+void build_event_registry();
 
-const EventRegistry& registry();
+const EventRegistry& event_registry();
 
 template <typename Event>
-std::string_view name_of()
+std::string_view event_name()
 {
-    return registry().name_of<Event>();
+    return event_registry().name_of<Event>();
 }
 
 // Reads a payload text. An object payload must hold each declared key exactly
 // once with a value of its type; other keys are ignored; a JSON array whose
 // one element is that value is accepted too. Events without a payload take null.
 template <typename Event>
-shell::Result<Event> decode_payload(std::string_view payload);
+base::Result<Event> decode_payload(std::string_view payload);
 
 template <>
-shell::Result<CheckUpdateEvent> decode_payload(std::string_view payload);
+base::Result<CheckUpdateEvent> decode_payload(std::string_view payload);
 template <>
-shell::Result<PinnedFromWindowEvent> decode_payload(std::string_view payload);
+base::Result<PinnedFromWindowEvent> decode_payload(std::string_view payload);
 template <>
-shell::Result<PinnedFromTrayEvent> decode_payload(std::string_view payload);
+base::Result<PinnedFromTrayEvent> decode_payload(std::string_view payload);
 template <>
-shell::Result<ConfigUpdatedEvent> decode_payload(std::string_view payload);
+base::Result<ConfigUpdatedEvent> decode_payload(std::string_view payload);
 
 nlohmann::ordered_json payload_json(const CheckUpdateEvent&);
 nlohmann::ordered_json payload_json(const CheckUpdateResultEvent& event);
@@ -116,4 +116,4 @@ nlohmann::ordered_json payload_json(const PinnedFromWindowEvent& event);
 nlohmann::ordered_json payload_json(const PinnedFromTrayEvent& event);
 nlohmann::ordered_json payload_json(const ConfigUpdatedEvent&);
 
-} // namespace typed_events
+} // namespace quolva

@@ -1,11 +1,11 @@
 #include "screenshot/capture_commands.h"
 
-#include "main/debug_text.h"
+#include "base/debug_text.h"
+#include "base/file_io.h"
+#include "base/unique_fd.h"
 #include "screenshot/png_codec.h"
 #include "screenshot/screen_capture.h"
-#include "shell/file_io.h"
 #include "shell/paths.h"
-#include "shell/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,34 +43,34 @@ bool metadata_readable(const fs::path& path)
 }
 
 // Creates the folder and every missing parent, each private to the user.
-shell::Result<void> create_private_dirs(const fs::path& dir)
+base::Result<void> create_private_dirs(const fs::path& dir)
 {
     fs::path prefix;
     for (const auto& part : dir) {
         prefix /= part;
         if (::mkdir(prefix.c_str(), kPrivateDir) != 0 && errno != EEXIST)
-            return shell::make_error(prefix.string() + ": " + os_error(errno));
+            return base::make_error(prefix.string() + ": " + os_error(errno));
     }
     return {};
 }
 
 // Creates or truncates the file, readable and writable by the user only.
-shell::Result<void> write_private_file(const fs::path& path, std::string_view bytes)
+base::Result<void> write_private_file(const fs::path& path, std::string_view bytes)
 {
-    shell::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kPrivateFile));
+    base::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kPrivateFile));
     if (!fd)
-        return shell::make_error(path.string() + ": " + os_error(errno));
-    if (::fchmod(fd.get(), kPrivateFile) != 0 || !shell::file_io::write_fully(fd.get(), bytes))
-        return shell::make_error(path.string() + ": " + os_error(errno));
+        return base::make_error(path.string() + ": " + os_error(errno));
+    if (::fchmod(fd.get(), kPrivateFile) != 0 || !base::file_io::write_fully(fd.get(), bytes))
+        return base::make_error(path.string() + ": " + os_error(errno));
     return {};
 }
 
-shell::Result<std::string> read_file(const fs::path& path)
+base::Result<std::string> read_file(const fs::path& path)
 {
-    shell::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string bytes;
-    if (!fd || !shell::file_io::read_to_end(fd.get(), bytes))
-        return shell::make_error(path.string() + ": " + std::strerror(errno));
+    if (!fd || !base::file_io::read_to_end(fd.get(), bytes))
+        return base::make_error(path.string() + ": " + std::strerror(errno));
     return bytes;
 }
 
@@ -88,16 +88,16 @@ const MonitorRecord* monitor_at_origin(const std::vector<MonitorRecord>& monitor
     return nullptr;
 }
 
-shell::Result<CutRect> clamp_cut(CutRect wanted, std::uint32_t image_width, std::uint32_t image_height)
+base::Result<CutRect> clamp_cut(CutRect wanted, std::uint32_t image_width, std::uint32_t image_height)
 {
     if (!(wanted.left < image_width && wanted.top < image_height))
-        return shell::make_error("cut rectangle (" + std::to_string(wanted.left) + ", " + std::to_string(wanted.top) +
+        return base::make_error("cut rectangle (" + std::to_string(wanted.left) + ", " + std::to_string(wanted.top) +
                                  ") is outside the screenshot (" + std::to_string(image_width) + "x" +
                                  std::to_string(image_height) + ")");
     CutRect cut{wanted.left, wanted.top, std::min(wanted.width, image_width - wanted.left),
                 std::min(wanted.height, image_height - wanted.top)};
     if (cut.width == 0 || cut.height == 0)
-        return shell::make_error("cut rectangle is empty");
+        return base::make_error("cut rectangle is empty");
     return cut;
 }
 
@@ -154,7 +154,7 @@ void cut_image(CutRect wanted)
         return;
     }
     auto bytes = read_file(fullscreen);
-    auto image = bytes ? decode_png(*bytes) : shell::Result<RgbaImage>(shell::make_error(bytes.error()));
+    auto image = bytes ? decode_png(*bytes) : base::Result<RgbaImage>(base::make_error(bytes.error()));
     if (!image) {
         report("error: " + image.error());
         return;
@@ -165,9 +165,9 @@ void cut_image(CutRect wanted)
         return;
     }
     auto png = encode_png(crop(*image, cut->left, cut->top, cut->width, cut->height), PngSpeed::standard);
-    auto saved = png ? write_private_file(cut_file, *png) : shell::Result<void>(shell::make_error(png.error()));
+    auto saved = png ? write_private_file(cut_file, *png) : base::Result<void>(base::make_error(png.error()));
     if (!saved)
-        report(debug_text::quoted(saved.error()));
+        report(base::quoted(saved.error()));
 }
 
 } // namespace screenshot

@@ -6,8 +6,8 @@
 // error and nothing else. The folder and files are private to the user.
 #pragma once
 
+#include "base/result.h"
 #include "screenshot/monitors.h"
-#include "shell/result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +32,7 @@ struct CutRect {
 
 // The cut clamped to an image of `image_width` x `image_height`, or the
 // message saying why nothing can be cut.
-shell::Result<CutRect> clamp_cut(CutRect wanted, std::uint32_t image_width, std::uint32_t image_height);
+base::Result<CutRect> clamp_cut(CutRect wanted, std::uint32_t image_width, std::uint32_t image_height);
 
 void screenshot(std::int32_t x, std::int32_t y);
 

@@ -1,6 +1,6 @@
 #include "screenshot/monitors.h"
 
-#include "utils/unicode_text.h"
+#include "base/unicode_text.h"
 #include "utils/xcb_connection.h"
 
 #include <xcb/randr.h>
@@ -23,8 +23,8 @@ std::string_view xft_dpi_value(std::string_view resources)
         auto line = resources.substr(0, end);
         resources.remove_prefix(end == std::string_view::npos ? resources.size() : end + 1);
         auto colon = line.find(':');
-        if (colon != std::string_view::npos && utils::trim_white_space(line.substr(0, colon)) == "Xft.dpi")
-            value = utils::trim_white_space(line.substr(colon + 1));
+        if (colon != std::string_view::npos && base::trim_white_space(line.substr(0, colon)) == "Xft.dpi")
+            value = base::trim_white_space(line.substr(colon + 1));
     }
     return value;
 }
@@ -35,11 +35,11 @@ std::uint32_t logical(std::uint32_t pixels, double scale)
     return static_cast<std::uint32_t>(std::trunc(pixels / scale));
 }
 
-shell::Result<double> read_desktop_scale(const utils::XcbConnection& connection, xcb_window_t root)
+base::Result<double> read_desktop_scale(const utils::XcbConnection& connection, xcb_window_t root)
 {
     auto resources = connection.read_property(root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING);
     if (!resources)
-        return shell::make_error(resources.error());
+        return base::make_error(resources.error());
     return desktop_scale(std::string_view(reinterpret_cast<const char*>(resources->data()), resources->size()));
 }
 
@@ -65,17 +65,17 @@ MonitorRecord monitor_at_scale(PixelRect pixels, double scale)
     return MonitorRecord{shown, pixels, static_cast<float>(scale)};
 }
 
-shell::Result<std::vector<MonitorRecord>> list_monitors()
+base::Result<std::vector<MonitorRecord>> list_monitors()
 {
     auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
-        return shell::make_error(connection.error());
+        return base::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
     xcb_connection_t* c = connection->get();
 
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
     if (!randr || !randr->present)
-        return shell::make_error("the X server has no RandR extension");
+        return base::make_error("the X server has no RandR extension");
     xcb_generic_error_t* error = nullptr;
     // Monitors came with RandR 1.5; the server answers the version it speaks.
     utils::XcbReply<xcb_randr_query_version_reply_t> version(
@@ -83,12 +83,12 @@ shell::Result<std::vector<MonitorRecord>> list_monitors()
     if (!version)
         return connection->request_failure(error, "RRQueryVersion");
     if (version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5))
-        return shell::make_error("the X server's RandR " + std::to_string(version->major_version) + "." +
+        return base::make_error("the X server's RandR " + std::to_string(version->major_version) + "." +
                                  std::to_string(version->minor_version) + " lists no monitors (1.5 needed)");
 
     auto scale = read_desktop_scale(*connection, screen->root);
     if (!scale)
-        return shell::make_error(scale.error());
+        return base::make_error(scale.error());
 
     utils::XcbReply<xcb_randr_get_monitors_reply_t> reply(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, screen->root, 1), &error));

@@ -4,7 +4,7 @@
 // toward zero) and the screen-pixel rectangle that a capture reads.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <string_view>
@@ -37,6 +37,6 @@ double desktop_scale(std::string_view resources);
 MonitorRecord monitor_at_scale(PixelRect pixels, double scale);
 
 // The active monitors of the display named by DISPLAY.
-shell::Result<std::vector<MonitorRecord>> list_monitors();
+base::Result<std::vector<MonitorRecord>> list_monitors();
 
 } // namespace screenshot

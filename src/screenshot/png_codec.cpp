@@ -22,7 +22,7 @@ struct PngImage {
 
 } // namespace
 
-shell::Result<std::string> encode_png(const RgbaImage& image, PngSpeed speed)
+base::Result<std::string> encode_png(const RgbaImage& image, PngSpeed speed)
 {
     PngImage png;
     png.image.width = image.width;
@@ -33,21 +33,21 @@ shell::Result<std::string> encode_png(const RgbaImage& image, PngSpeed speed)
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
     std::string bytes(size, '\0');
     if (!png_image_write_to_memory(&png.image, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
-        return shell::make_error(png.message());
+        return base::make_error(png.message());
     bytes.resize(size);
     return bytes;
 }
 
-shell::Result<RgbaImage> decode_png(std::string_view file)
+base::Result<RgbaImage> decode_png(std::string_view file)
 {
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.image, file.data(), file.size()))
-        return shell::make_error(png.message());
+        return base::make_error(png.message());
     png.image.format = PNG_FORMAT_RGBA;
     RgbaImage image{png.image.width, png.image.height, {}};
     image.pixels.resize(PNG_IMAGE_SIZE(png.image));
     if (!png_image_finish_read(&png.image, nullptr, image.pixels.data(), 0, nullptr))
-        return shell::make_error(png.message());
+        return base::make_error(png.message());
     return image;
 }
 

@@ -3,8 +3,8 @@
 // pixel layout into 8-bit RGBA.
 #pragma once
 
+#include "base/result.h"
 #include "screenshot/rgba_image.h"
-#include "shell/result.h"
 
 #include <string>
 #include <string_view>
@@ -14,8 +14,8 @@ namespace screenshot {
 enum class PngSpeed { fast, standard };
 
 // The bytes of the PNG file.
-shell::Result<std::string> encode_png(const RgbaImage& image, PngSpeed speed);
+base::Result<std::string> encode_png(const RgbaImage& image, PngSpeed speed);
 
-shell::Result<RgbaImage> decode_png(std::string_view file);
+base::Result<RgbaImage> decode_png(std::string_view file);
 
 } // namespace screenshot

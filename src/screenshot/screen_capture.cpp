@@ -55,15 +55,15 @@ std::uint32_t pixel_at(const std::uint8_t* at, int bytes, bool most_significant_
 
 } // namespace
 
-shell::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor)
+base::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor)
 {
     const PixelRect& rect = monitor.pixels;
     if (rect.width == 0 || rect.height == 0 || rect.width > 0xFFFF || rect.height > 0xFFFF)
-        return shell::make_error("the monitor's size " + std::to_string(rect.width) + "x" +
+        return base::make_error("the monitor's size " + std::to_string(rect.width) + "x" +
                                  std::to_string(rect.height) + " cannot be read from the screen");
     auto connection = utils::XcbConnection::connect_with_screen();
     if (!connection)
-        return shell::make_error(connection.error());
+        return base::make_error(connection.error());
     xcb_screen_t* screen = connection->screen();
     xcb_connection_t* c = connection->get();
 
@@ -82,7 +82,7 @@ shell::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor)
     const xcb_format_t* format = find_format(setup, reply->depth);
     if (!visual || !format || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || format->bits_per_pixel % 8 != 0 ||
         format->bits_per_pixel < 16 || format->bits_per_pixel > 32)
-        return shell::make_error("the screen's pixel format (depth " + std::to_string(reply->depth) +
+        return base::make_error("the screen's pixel format (depth " + std::to_string(reply->depth) +
                                  ") is not a true-colour format of 16 to 32 bits");
 
     int bytes_per_pixel = format->bits_per_pixel / 8;
@@ -90,7 +90,7 @@ shell::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor)
     std::size_t stride = (std::size_t(rect.width) * bytes_per_pixel + pad_bytes - 1) / pad_bytes * pad_bytes;
     auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
     if (length < stride * rect.height)
-        return shell::make_error("the X server sent a short image");
+        return base::make_error("the X server sent a short image");
 
     const std::uint8_t* data = xcb_get_image_data(reply.get());
     bool most_significant_first = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;

@@ -2,12 +2,12 @@
 // size, over a connection of its own.
 #pragma once
 
+#include "base/result.h"
 #include "screenshot/monitors.h"
 #include "screenshot/rgba_image.h"
-#include "shell/result.h"
 
 namespace screenshot {
 
-shell::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor);
+base::Result<RgbaImage> capture_monitor(const MonitorRecord& monitor);
 
 } // namespace screenshot

@@ -1,5 +1,7 @@
 #include "shell/accelerator.h"
 
+#include "base/ascii_text.h"
+
 #include <gdk/gdk.h>
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 
 namespace shell {
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::optional<unsigned> modifier(const std::string& name)
 {
@@ -41,7 +36,7 @@ std::optional<unsigned> key(std::string_view token)
             return gdk_unicode_to_keyval(c);
         return std::nullopt;
     }
-    const std::string name = lower(token);
+    const std::string name = base::ascii_lower(token);
     struct Named {
         const char* name;
         unsigned key;
@@ -85,7 +80,7 @@ std::optional<Accelerator> parse_accelerator(std::string_view text)
     }
     Accelerator accelerator;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        auto bit = modifier(lower(tokens[i]));
+        auto bit = modifier(base::ascii_lower(tokens[i]));
         if (!bit)
             return std::nullopt;
         accelerator.modifiers |= *bit;

@@ -4,10 +4,10 @@
 
 namespace shell::acl {
 
-Result<std::vector<int>> check(std::string_view key, std::string_view window_label, bool local_page)
+base::Result<std::vector<int>> check(std::string_view key, std::string_view window_label, bool local_page)
 {
     const auto& grants = app_context().capabilities["grants"];
-    auto refused = make_error("Command " + std::string(key) + " not allowed by ACL");
+    auto refused = base::make_error("Command " + std::string(key) + " not allowed by ACL");
     auto entry = grants.find(std::string(key));
     if (entry == grants.end())
         return refused;

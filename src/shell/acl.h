@@ -3,7 +3,7 @@
 // calling window's label. The grants table is part of the application context.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <optional>
 #include <string_view>
@@ -13,6 +13,6 @@ namespace shell::acl {
 
 // The scope references of the matching grants (a grant without a scope adds
 // nothing), or the refusal "Command <key> not allowed by ACL".
-Result<std::vector<int>> check(std::string_view key, std::string_view window_label, bool local_page);
+base::Result<std::vector<int>> check(std::string_view key, std::string_view window_label, bool local_page);
 
 } // namespace shell::acl

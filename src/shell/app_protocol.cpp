@@ -28,7 +28,7 @@ void register_app_protocol(WebKitWebContext* context)
                               "No embedded asset answers " + std::string(path) + ".");
             return;
         }
-        Result<std::vector<unsigned char>> body = decompress_asset(*found->asset);
+        base::Result<std::vector<unsigned char>> body = decompress_asset(*found->asset);
         if (!body) {
             finish_with_error(request, G_IO_ERROR_INVALID_DATA, body.error());
             return;

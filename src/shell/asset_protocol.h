@@ -8,7 +8,7 @@
 // so neither dot segments (plain or encoded) nor symbolic links lead out.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <webkit2/webkit2.h>
 
@@ -20,7 +20,7 @@ namespace shell {
 // The real path of the regular file that the request path names, provided it
 // lies inside the real path of scope_root; otherwise an error saying why the
 // request is refused (outside the scope, missing, a directory, malformed).
-Result<std::filesystem::path> resolve_scoped_path(std::string_view request_path_percent_encoded,
+base::Result<std::filesystem::path> resolve_scoped_path(std::string_view request_path_percent_encoded,
                                                   const std::filesystem::path& scope_root);
 
 // Serves files inside cache_dir with their content type; every other request

@@ -1,7 +1,7 @@
 #include "shell/asset_table.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/detail/asset_table_data.h"
-#include "shell/gobject_ptr.h"
 
 #include <brotli/decode.h>
 
@@ -59,7 +59,7 @@ std::uint64_t siphash13(std::uint64_t k0, std::string_view data) noexcept
     return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
 }
 
-using BrotliDecoder = UniqueC<BrotliDecoderState, BrotliDecoderDestroyInstance>;
+using BrotliDecoder = base::UniqueC<BrotliDecoderState, BrotliDecoderDestroyInstance>;
 
 } // namespace
 
@@ -80,11 +80,11 @@ std::span<const EmbeddedAsset> all_assets() noexcept
     return detail::asset_table_data.entries;
 }
 
-Result<std::vector<unsigned char>> decompress_asset(const EmbeddedAsset& asset)
+base::Result<std::vector<unsigned char>> decompress_asset(const EmbeddedAsset& asset)
 {
     BrotliDecoder decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder)
-        return make_error("Out of memory while decompressing the embedded asset " + std::string(asset.key) + ".");
+        return base::make_error("Out of memory while decompressing the embedded asset " + std::string(asset.key) + ".");
     std::vector<unsigned char> out;
     out.reserve(asset.brotli.size() * 4);
     const std::uint8_t* next_in = asset.brotli.data();
@@ -101,17 +101,17 @@ Result<std::vector<unsigned char>> decompress_asset(const EmbeddedAsset& asset)
         switch (result) {
         case BROTLI_DECODER_RESULT_SUCCESS:
             if (avail_in != 0)
-                return make_error("The embedded asset " + std::string(asset.key) +
+                return base::make_error("The embedded asset " + std::string(asset.key) +
                                   " has data after the end of its compressed stream.");
             return out;
         case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
             continue;
         case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-            return make_error("The embedded asset " + std::string(asset.key) + " is truncated.");
+            return base::make_error("The embedded asset " + std::string(asset.key) + " is truncated.");
         case BROTLI_DECODER_RESULT_ERROR:
             break;
         }
-        return make_error("The embedded asset " + std::string(asset.key) + " is damaged: " +
+        return base::make_error("The embedded asset " + std::string(asset.key) + " is damaged: " +
                           BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())) + ".");
     }
 }

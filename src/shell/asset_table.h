@@ -4,7 +4,7 @@
 // request with decompress_asset; nothing is cached.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <span>
 #include <string_view>
@@ -24,6 +24,6 @@ const EmbeddedAsset* find_asset(std::string_view key) noexcept;
 std::span<const EmbeddedAsset> all_assets() noexcept;
 
 // The asset's original bytes, decompressed afresh on each call.
-Result<std::vector<unsigned char>> decompress_asset(const EmbeddedAsset& asset);
+base::Result<std::vector<unsigned char>> decompress_asset(const EmbeddedAsset& asset);
 
 } // namespace shell

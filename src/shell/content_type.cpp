@@ -1,8 +1,8 @@
 #include "shell/content_type.h"
 
-#include <algorithm>
+#include "base/ascii_text.h"
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace shell {
@@ -25,13 +25,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTypes{{
     {"wasm", "application/wasm"},
 }};
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) noexcept
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 } // namespace
 
 std::string_view content_type_for_path(std::string_view path) noexcept
@@ -41,7 +34,7 @@ std::string_view content_type_for_path(std::string_view path) noexcept
     if (dot != std::string_view::npos) {
         const std::string_view extension = name.substr(dot + 1);
         for (const auto& [known, type] : kTypes)
-            if (equals_ignoring_case(extension, known))
+            if (base::equals_ignoring_ascii_case(extension, known))
                 return type;
     }
     return "application/octet-stream";

@@ -120,13 +120,13 @@ bool icon_exists(const std::string& icon_id)
     return found;
 }
 
-Result<void> set_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries)
+base::Result<void> set_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries)
 {
-    Result<void> done;
+    base::Result<void> done;
     gui::run_sync([&] {
         auto it = icons.find(icon_id);
         if (it == icons.end()) {
-            done = make_error("no tray icon with the id " + icon_id);
+            done = base::make_error("no tray icon with the id " + icon_id);
             return;
         }
         GtkAccelGroup* accelerators = gtk_accel_group_new();

@@ -7,7 +7,7 @@
 // menu's own signal has returned.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <functional>
 #include <optional>
@@ -30,7 +30,7 @@ void create_configured_icon();
 bool icon_exists(const std::string& icon_id);
 
 // Builds the menu and puts it on the icon; callable from any thread.
-Result<void> set_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries);
+base::Result<void> set_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries);
 
 void set_menu_handler(const std::string& icon_id, MenuHandler handler);
 

@@ -1,10 +1,10 @@
 #include "shell/unix_http_server.h"
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
+#include "base/unique_fd.h"
+#include "base/utf8.h"
 #include "shell/panic.h"
-#include "shell/unique_fd.h"
 #include "shell/unix_socket.h"
-#include "shell/utf8.h"
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
@@ -23,7 +23,7 @@ namespace {
 struct Server {
     TextHandler handler;
     Limits limits;
-    GObjectPtr<SoupServer> soup;
+    base::GObjectPtr<SoupServer> soup;
 };
 
 // The accepted socket travels with the connection's remote address, the one
@@ -80,7 +80,7 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, g
     std::string text(raw ? raw : "", size);
     g_bytes_unref(bytes);
     // A panic in the handler ends only this request; the server goes on.
-    if (!is_valid_utf8(text) || !run_guarded([&] { server->handler(text); })) {
+    if (!base::is_valid_utf8(text) || !run_guarded([&] { server->handler(text); })) {
         close_unanswered(msg);
         return;
     }
@@ -92,7 +92,7 @@ gboolean on_connection(GSocket* listener, GIOCondition, gpointer data)
 {
     auto* server = static_cast<Server*>(data);
     GError* error = nullptr;
-    auto client = GObjectPtr<GSocket>::adopt(g_socket_accept(listener, nullptr, &error));
+    auto client = base::GObjectPtr<GSocket>::adopt(g_socket_accept(listener, nullptr, &error));
     if (!client) {
         g_clear_error(&error);
         return G_SOURCE_CONTINUE;
@@ -102,9 +102,9 @@ gboolean on_connection(GSocket* listener, GIOCondition, gpointer data)
         return G_SOURCE_CONTINUE;
     }
     g_socket_set_timeout(client.get(), static_cast<guint>(server->limits.read_timeout.count()));
-    auto connection = GObjectPtr<GSocketConnection>::adopt(g_socket_connection_factory_create_connection(client.get()));
-    auto local = GObjectPtr<GSocketAddress>::adopt(g_socket_get_local_address(client.get(), nullptr));
-    auto remote = GObjectPtr<GSocketAddress>::adopt(g_socket_get_remote_address(client.get(), nullptr));
+    auto connection = base::GObjectPtr<GSocketConnection>::adopt(g_socket_connection_factory_create_connection(client.get()));
+    auto local = base::GObjectPtr<GSocketAddress>::adopt(g_socket_get_local_address(client.get(), nullptr));
+    auto remote = base::GObjectPtr<GSocketAddress>::adopt(g_socket_get_remote_address(client.get(), nullptr));
     if (remote)
         g_object_set_data_full(G_OBJECT(remote.get()), kSocketKey, g_object_ref(client.get()), g_object_unref);
     if (!local || !remote ||
@@ -120,11 +120,11 @@ void serve(int fd, std::unique_ptr<Server> server)
 {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
-    server->soup = GObjectPtr<SoupServer>::adopt(SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr)));
+    server->soup = base::GObjectPtr<SoupServer>::adopt(SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr)));
     soup_server_add_handler(server->soup.get(), nullptr, on_request, server.get(), nullptr);
     g_signal_connect(server->soup.get(), "request-started", G_CALLBACK(on_request_started), server.get());
     GError* error = nullptr;
-    auto listener = GObjectPtr<GSocket>::adopt(g_socket_new_from_fd(fd, &error));
+    auto listener = base::GObjectPtr<GSocket>::adopt(g_socket_new_from_fd(fd, &error));
     if (!listener)
         panic(std::string("the local endpoint's socket could not be taken over: ") + error->message);
     g_socket_set_blocking(listener.get(), FALSE);
@@ -137,30 +137,30 @@ void serve(int fd, std::unique_ptr<Server> server)
 
 } // namespace
 
-Result<void> start(const std::string& path, TextHandler handler, Limits limits)
+base::Result<void> start(const std::string& path, TextHandler handler, Limits limits)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
-        return make_error("the socket path is too long: " + path);
+        return base::make_error("the socket path is too long: " + path);
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     ::unlink(path.c_str());
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    base::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd)
-        return Error::from_errno("could not create a socket");
+        return base::Error::from_errno("could not create a socket");
     if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         const int err = errno;
-        return Error::from_errno("could not bind " + path, err);
+        return base::Error::from_errno("could not bind " + path, err);
     }
     // No one can connect before listen(), so the file is private before it is reachable.
     if (::chmod(path.c_str(), 0600) != 0) {
         const int err = errno;
         ::unlink(path.c_str());
-        return Error::from_errno("could not make " + path + " private", err);
+        return base::Error::from_errno("could not make " + path + " private", err);
     }
     if (::listen(fd.get(), SOMAXCONN) != 0) {
         const int err = errno;
-        return Error::from_errno("could not listen on " + path, err);
+        return base::Error::from_errno("could not listen on " + path, err);
     }
     auto server = std::make_unique<Server>(Server{std::move(handler), limits, {}});
     std::thread([fd = fd.release(), server = std::move(server)]() mutable {

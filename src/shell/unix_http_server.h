@@ -9,7 +9,7 @@
 // dropped without a reply; serving goes on.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,6 +29,6 @@ using TextHandler = std::function<void(const std::string& text)>;
 // Replaces whatever file is at `path`, binds and listens there, then serves on
 // a detached thread for the life of the process. The error says why the
 // socket could not be set up.
-Result<void> start(const std::string& path, TextHandler handler, Limits limits = {});
+base::Result<void> start(const std::string& path, TextHandler handler, Limits limits = {});
 
 } // namespace shell::unix_http_server

@@ -1,6 +1,6 @@
 #include "shell/uri_scheme.h"
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 #include <exception>
 
@@ -41,7 +41,7 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned cha
                                                [](gpointer data) { delete static_cast<std::vector<unsigned char>*>(data); },
                                                owned);
     const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
-    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    auto stream = base::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
     finish_with_stream(request, stream.get(), length, content_type);
 }
@@ -49,7 +49,7 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned cha
 void finish_with_stream(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
                         std::string_view content_type)
 {
-    auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body, length));
+    auto response = base::GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body, length));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     const std::string type(content_type);
     webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());

@@ -111,10 +111,10 @@ struct PressedPointer {
 };
 
 // The first mouse button held down now, and where the pointer is.
-Result<PressedPointer> pressed_pointer(GtkWidget* window)
+base::Result<PressedPointer> pressed_pointer(GtkWidget* window)
 {
     if (!gtk_widget_get_mapped(window))
-        return make_error("the window is not shown");
+        return base::make_error("the window is not shown");
     GdkDisplay* display = gtk_widget_get_display(window);
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
     GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(window));
@@ -126,7 +126,7 @@ Result<PressedPointer> pressed_pointer(GtkWidget* window)
     for (auto [bit, button] : buttons)
         if (mask & bit)
             return PressedPointer{button, x, y};
-    return make_error("no mouse button is pressed");
+    return base::make_error("no mouse button is pressed");
 }
 
 GdkWindowEdge edge_of(ResizeDirection direction)
@@ -173,13 +173,13 @@ void forget_window(Window& window)
     gui::post([gone] {});
 }
 
-Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
+base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
 {
-    return on_gui([&]() -> Result<std::shared_ptr<Window>> {
+    return on_gui([&]() -> base::Result<std::shared_ptr<Window>> {
         {
             std::lock_guard lock(registry_mutex);
             if (registry.count(b.label))
-                return make_error("a window with label `" + b.label + "` already exists");
+                return base::make_error("a window with label `" + b.label + "` already exists");
         }
         set_default_icon_once();
         std::shared_ptr<Window> window(new Window(b.label));
@@ -288,48 +288,48 @@ std::vector<std::shared_ptr<Window>> all_windows()
 
 void set_close_request_handler(CloseRequestHandler handler) { close_handler = handler; }
 
-Result<void> Window::show()
+base::Result<void> Window::show()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_widget_show(window_);
         return {};
     });
 }
 
-Result<void> Window::hide()
+base::Result<void> Window::hide()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_widget_hide(window_);
         return {};
     });
 }
 
-Result<void> Window::unminimize()
+base::Result<void> Window::unminimize()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_window_deiconify(GTK_WINDOW(window_));
         return {};
     });
 }
 
-Result<void> Window::minimize()
+base::Result<void> Window::minimize()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_window_iconify(GTK_WINDOW(window_));
         return {};
     });
 }
 
-Result<void> Window::center()
+base::Result<void> Window::center()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         GdkDisplay* display = gtk_widget_get_display(window_);
         GdkWindow* gdk = gtk_widget_get_window(window_);
         GdkMonitor* m = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
         if (!m)
             m = gdk_display_get_monitor(display, 0);
         if (!m)
-            return make_error("no monitor to centre the window on");
+            return base::make_error("no monitor to centre the window on");
         GdkRectangle area;
         gdk_monitor_get_workarea(m, &area);
         int w, h;
@@ -339,9 +339,9 @@ Result<void> Window::center()
     });
 }
 
-Result<void> Window::set_focus()
+base::Result<void> Window::set_focus()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_widget_show(window_);
         GdkWindow* gdk = gtk_widget_get_window(window_);
         guint32 time = gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
@@ -351,18 +351,18 @@ Result<void> Window::set_focus()
     });
 }
 
-Result<void> Window::set_always_on_top(bool on)
+base::Result<void> Window::set_always_on_top(bool on)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_window_set_keep_above(GTK_WINDOW(window_), on);
         always_on_top_ = on;
         return {};
     });
 }
 
-Result<void> Window::set_visible_on_all_workspaces(bool on)
+base::Result<void> Window::set_visible_on_all_workspaces(bool on)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         if (on)
             gtk_window_stick(GTK_WINDOW(window_));
         else
@@ -371,9 +371,9 @@ Result<void> Window::set_visible_on_all_workspaces(bool on)
     });
 }
 
-Result<void> Window::set_position(Position p)
+base::Result<void> Window::set_position(Position p)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         int scale = window_scale(window_);
         gtk_window_move(GTK_WINDOW(window_), static_cast<int>(std::floor(double(p.x) / scale)),
                         static_cast<int>(std::floor(double(p.y) / scale)));
@@ -381,25 +381,25 @@ Result<void> Window::set_position(Position p)
     });
 }
 
-Result<void> Window::set_size(Size logical)
+base::Result<void> Window::set_size(Size logical)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_window_resize(GTK_WINDOW(window_), logical.width, logical.height);
         return {};
     });
 }
 
-Result<void> Window::set_title(const std::string& title)
+base::Result<void> Window::set_title(const std::string& title)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
         return {};
     });
 }
 
-Result<void> Window::set_resizable(bool on)
+base::Result<void> Window::set_resizable(bool on)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         apply_size_limits(on, std::nullopt);
         return {};
     });
@@ -439,24 +439,24 @@ void Window::apply_size_limits(bool resizable, std::optional<Size> fixed)
     resizable_ = resizable;
 }
 
-Result<void> Window::start_dragging()
+base::Result<void> Window::start_dragging()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         auto pressed = pressed_pointer(window_);
         if (!pressed)
-            return make_error("cannot start dragging: " + pressed.error());
+            return base::make_error("cannot start dragging: " + pressed.error());
         gtk_window_begin_move_drag(GTK_WINDOW(window_), pressed->button, pressed->root_x, pressed->root_y,
                                    GDK_CURRENT_TIME);
         return {};
     });
 }
 
-Result<void> Window::start_resize_dragging(ResizeDirection direction)
+base::Result<void> Window::start_resize_dragging(ResizeDirection direction)
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         auto pressed = pressed_pointer(window_);
         if (!pressed)
-            return make_error("cannot start resize dragging: " + pressed.error());
+            return base::make_error("cannot start resize dragging: " + pressed.error());
         gtk_window_begin_resize_drag(GTK_WINDOW(window_), edge_of(direction), pressed->button, pressed->root_x,
                                      pressed->root_y, GDK_CURRENT_TIME);
         return {};
@@ -479,9 +479,9 @@ void Window::report_geometry(int logical_width, int logical_height)
     }
 }
 
-Result<void> Window::close()
+base::Result<void> Window::close()
 {
-    return on_gui([&]() -> Result<void> {
+    return on_gui([&]() -> base::Result<void> {
         bool keep = close_handler && close_handler(*this);
         if (!keep)
             forget_window(*this);
@@ -489,9 +489,9 @@ Result<void> Window::close()
     });
 }
 
-Result<Position> Window::inner_position()
+base::Result<Position> Window::inner_position()
 {
-    return on_gui([&]() -> Result<Position> {
+    return on_gui([&]() -> base::Result<Position> {
         int scale = window_scale(window_);
         int x, y;
         GdkWindow* gdk = gtk_widget_get_window(window_);
@@ -503,9 +503,9 @@ Result<Position> Window::inner_position()
     });
 }
 
-Result<Position> Window::outer_position()
+base::Result<Position> Window::outer_position()
 {
-    return on_gui([&]() -> Result<Position> {
+    return on_gui([&]() -> base::Result<Position> {
         int scale = window_scale(window_);
         GdkWindow* gdk = gtk_widget_get_window(window_);
         if (gdk && gtk_widget_get_mapped(window_)) {
@@ -519,9 +519,9 @@ Result<Position> Window::outer_position()
     });
 }
 
-Result<Size> Window::outer_size()
+base::Result<Size> Window::outer_size()
 {
-    return on_gui([&]() -> Result<Size> {
+    return on_gui([&]() -> base::Result<Size> {
         int scale = window_scale(window_);
         GdkWindow* gdk = gtk_widget_get_window(window_);
         if (gdk && gtk_widget_get_mapped(window_)) {
@@ -535,9 +535,9 @@ Result<Size> Window::outer_size()
     });
 }
 
-Result<Size> Window::inner_size()
+base::Result<Size> Window::inner_size()
 {
-    return on_gui([&]() -> Result<Size> {
+    return on_gui([&]() -> base::Result<Size> {
         int scale = window_scale(window_);
         int w, h;
         gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
@@ -545,14 +545,14 @@ Result<Size> Window::inner_size()
     });
 }
 
-Result<double> Window::scale_factor()
+base::Result<double> Window::scale_factor()
 {
-    return on_gui([&]() -> Result<double> { return double(window_scale(window_)); });
+    return on_gui([&]() -> base::Result<double> { return double(window_scale(window_)); });
 }
 
-Result<std::optional<Monitor>> Window::current_monitor()
+base::Result<std::optional<Monitor>> Window::current_monitor()
 {
-    return on_gui([&]() -> Result<std::optional<Monitor>> {
+    return on_gui([&]() -> base::Result<std::optional<Monitor>> {
         GdkWindow* gdk = gtk_widget_get_window(window_);
         if (!gdk)
             return std::optional<Monitor>();
@@ -563,9 +563,9 @@ Result<std::optional<Monitor>> Window::current_monitor()
     });
 }
 
-Result<std::optional<Monitor>> Window::primary_monitor()
+base::Result<std::optional<Monitor>> Window::primary_monitor()
 {
-    return on_gui([&]() -> Result<std::optional<Monitor>> {
+    return on_gui([&]() -> base::Result<std::optional<Monitor>> {
         GdkMonitor* m = gdk_display_get_primary_monitor(gtk_widget_get_display(window_));
         if (!m)
             return std::optional<Monitor>();
@@ -573,9 +573,9 @@ Result<std::optional<Monitor>> Window::primary_monitor()
     });
 }
 
-Result<std::vector<Monitor>> Window::available_monitors()
+base::Result<std::vector<Monitor>> Window::available_monitors()
 {
-    return on_gui([&]() -> Result<std::vector<Monitor>> {
+    return on_gui([&]() -> base::Result<std::vector<Monitor>> {
         GdkDisplay* display = gtk_widget_get_display(window_);
         std::vector<Monitor> out;
         int n = gdk_display_get_n_monitors(display);
@@ -631,14 +631,14 @@ void Window::evaluate_script(std::string script)
         gui::post(run);
 }
 
-Result<Position> cursor_position()
+base::Result<Position> cursor_position()
 {
-    return on_gui([&]() -> Result<Position> {
+    return on_gui([&]() -> base::Result<Position> {
         GdkDisplay* display = gdk_display_get_default();
         GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
         GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
         if (!pointer)
-            return make_error("no pointer device");
+            return base::make_error("no pointer device");
         // The fractional position keeps the physical pixel that a scale above 1 would round away.
         double x, y;
         gdk_device_get_position_double(pointer, nullptr, &x, &y);

@@ -10,7 +10,7 @@
 // theme goes to every window (see window_events).
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,33 +86,33 @@ public:
 
     const std::string& label() const { return label_; }
 
-    Result<void> show();
-    Result<void> hide();
-    Result<void> unminimize();
-    Result<void> minimize();
-    Result<void> center();
-    Result<void> set_focus();
-    Result<void> set_always_on_top(bool on);
-    Result<void> set_visible_on_all_workspaces(bool on);
-    Result<void> set_position(Position p);
-    Result<void> set_size(Size logical);
-    Result<void> set_title(const std::string& title);
-    Result<void> set_resizable(bool on);
-    Result<void> close();
+    base::Result<void> show();
+    base::Result<void> hide();
+    base::Result<void> unminimize();
+    base::Result<void> minimize();
+    base::Result<void> center();
+    base::Result<void> set_focus();
+    base::Result<void> set_always_on_top(bool on);
+    base::Result<void> set_visible_on_all_workspaces(bool on);
+    base::Result<void> set_position(Position p);
+    base::Result<void> set_size(Size logical);
+    base::Result<void> set_title(const std::string& title);
+    base::Result<void> set_resizable(bool on);
+    base::Result<void> close();
 
     // Hand the window to the window manager's move or resize, following the
     // pointer while the mouse button that is pressed now stays down.
-    Result<void> start_dragging();
-    Result<void> start_resize_dragging(ResizeDirection direction);
+    base::Result<void> start_dragging();
+    base::Result<void> start_resize_dragging(ResizeDirection direction);
 
-    Result<Position> inner_position();
-    Result<Position> outer_position();
-    Result<Size> outer_size();
-    Result<Size> inner_size();
-    Result<double> scale_factor();
-    Result<std::optional<Monitor>> current_monitor();
-    Result<std::optional<Monitor>> primary_monitor();
-    Result<std::vector<Monitor>> available_monitors();
+    base::Result<Position> inner_position();
+    base::Result<Position> outer_position();
+    base::Result<Size> outer_size();
+    base::Result<Size> inner_size();
+    base::Result<double> scale_factor();
+    base::Result<std::optional<Monitor>> current_monitor();
+    base::Result<std::optional<Monitor>> primary_monitor();
+    base::Result<std::vector<Monitor>> available_monitors();
     bool is_visible();
     bool is_focused();
     bool is_minimized();
@@ -128,7 +128,7 @@ public:
     void evaluate_script(std::string script);
 
 private:
-    friend Result<std::shared_ptr<Window>> build_window(const WindowBuilder&);
+    friend base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder&);
     friend void forget_window(Window&);
     explicit Window(std::string label) : label_(std::move(label)) {}
 
@@ -156,7 +156,7 @@ private:
 void forget_window(Window& window);
 
 // Builds a window; the label must not be in use.
-Result<std::shared_ptr<Window>> build_window(const WindowBuilder& builder);
+base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& builder);
 
 // The window of a label, or null.
 std::shared_ptr<Window> find_window(const std::string& label);
@@ -169,7 +169,7 @@ using CloseRequestHandler = bool (*)(Window&);
 void set_close_request_handler(CloseRequestHandler handler);
 
 // Pointer position in physical pixels of the virtual desktop.
-Result<Position> cursor_position();
+base::Result<Position> cursor_position();
 
 // The desktop's theme: dark when GTK is asked to prefer dark themes or the
 // theme in use is a dark variant.

@@ -1,11 +1,9 @@
 #include "tray/tray.h"
 
 #include "insertion/active_window.h"
-#include "main/typed_events.h"
-#include "main/update_state.h"
 #include "shell/app.h"
-#include "shell/event_bus.h"
 #include "shell/panic.h"
+#include "shell/update_state.h"
 #include "windows/translator_window.h"
 #include "windows/window_accessors.h"
 #include "windows/window_table.h"
@@ -14,6 +12,8 @@ namespace tray {
 namespace {
 
 constexpr const char* kIconId = "tray";
+
+std::function<void(bool)> PIN_LISTENER;
 
 void hide_translator()
 {
@@ -27,10 +27,9 @@ void hide_translator()
 
 void toggle_pin()
 {
-    using typed_events::PinnedFromTrayEvent;
     const bool pinned = windows::set_translator_window_always_on_top();
-    shell::events::emit(std::string(typed_events::name_of<PinnedFromTrayEvent>()),
-                        typed_events::payload_json(PinnedFromTrayEvent{.pinned = pinned}));
+    if (PIN_LISTENER)
+        PIN_LISTENER(pinned);
     if (auto rebuilt = create_tray(); !rebuilt)
         shell::panic("the tray menu could not be rebuilt: " + rebuilt.error());
 }
@@ -38,6 +37,8 @@ void toggle_pin()
 } // namespace
 
 std::atomic<bool> TRAY_EVENT_REGISTERED = false;
+
+void on_pin_toggled(std::function<void(bool pinned)> listener) { PIN_LISTENER = std::move(listener); }
 
 std::vector<shell::tray::MenuEntry> menu_entries(const config::Config& config, bool update_found, bool pinned)
 {
@@ -53,10 +54,10 @@ std::vector<shell::tray::MenuEntry> menu_entries(const config::Config& config, b
     };
 }
 
-shell::Result<void> create_tray()
+base::Result<void> create_tray()
 {
     auto config = config::get_config_by_app();
-    const bool update_found = update_state::get_update_result().result.has_value();
+    const bool update_found = shell::update_state::get_update_result().result.has_value();
     auto entries = menu_entries(config ? *config : config::Config{}, update_found, windows::ALWAYS_ON_TOP);
     if (!shell::tray::icon_exists(kIconId))
         shell::panic(std::string("the tray icon ") + kIconId + " does not exist");

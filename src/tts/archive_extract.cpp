@@ -1,7 +1,7 @@
 #include "tts/archive_extract.h"
 
-#include "shell/gobject_ptr.h"
-#include "shell/unique_fd.h"
+#include "base/gobject_ptr.h"
+#include "base/unique_fd.h"
 #include "tts/bzip2_stream.h"
 #include "tts/dir_beneath.h"
 
@@ -22,8 +22,8 @@
 namespace tts {
 namespace {
 
-using shell::UniqueFd;
-using ArchiveReader = shell::UniqueC<archive, archive_read_free>;
+using base::UniqueFd;
+using ArchiveReader = base::UniqueC<archive, archive_read_free>;
 
 // The decompressed bytes that libarchive reads, a block at a time.
 struct Source {
@@ -67,10 +67,10 @@ std::optional<std::vector<std::string>> path_components(std::string_view path)
     return parts;
 }
 
-shell::Error system_error() { return shell::make_error(std::strerror(errno)); }
+base::Error system_error() { return base::make_error(std::strerror(errno)); }
 
 // Clears the way for a new file or link: whatever file or link is there goes.
-shell::Result<void> clear_path(int parent, const std::string& leaf)
+base::Result<void> clear_path(int parent, const std::string& leaf)
 {
     if (::unlinkat(parent, leaf.c_str(), 0) != 0 && errno != ENOENT)
         return system_error();
@@ -81,19 +81,19 @@ class Unpacker {
 public:
     Unpacker(archive* reader, int root) : reader_(reader), root_(root) {}
 
-    shell::Result<void> unpack(archive_entry* entry)
+    base::Result<void> unpack(archive_entry* entry)
     {
         const char* stored = archive_entry_pathname(entry);
         if (!stored)
-            return shell::make_error("an entry's path cannot be read");
+            return base::make_error("an entry's path cannot be read");
         auto result = unpack_at(entry, stored);
         if (!result)
-            return shell::make_error(std::string(stored) + ": " + result.error());
+            return base::make_error(std::string(stored) + ": " + result.error());
         return result;
     }
 
 private:
-    shell::Result<void> unpack_at(archive_entry* entry, std::string_view stored)
+    base::Result<void> unpack_at(archive_entry* entry, std::string_view stored)
     {
         auto parts = path_components(stored);
         if (!parts || parts->empty())
@@ -106,7 +106,7 @@ private:
         parts->pop_back();
         auto parent = folder_beneath(root_, *parts, true);
         if (!parent)
-            return shell::make_error(parent.error());
+            return base::make_error(parent.error());
         if (hardlink)
             return make_hard_link(parent->get(), leaf, hardlink);
         if (type == AE_IFDIR)
@@ -129,7 +129,7 @@ private:
 
     static mode_t permissions(archive_entry* entry) { return archive_entry_perm(entry) & 0777; }
 
-    static shell::Result<void> make_folder(int parent, const std::string& leaf, archive_entry* entry)
+    static base::Result<void> make_folder(int parent, const std::string& leaf, archive_entry* entry)
     {
         if (::mkdirat(parent, leaf.c_str(), 0700) != 0 && errno != EEXIST)
             return system_error();
@@ -139,11 +139,11 @@ private:
         return {};
     }
 
-    static shell::Result<void> make_symlink(int parent, const std::string& leaf, archive_entry* entry)
+    static base::Result<void> make_symlink(int parent, const std::string& leaf, archive_entry* entry)
     {
         const char* target = archive_entry_symlink(entry);
         if (!target)
-            return shell::make_error("the link's target cannot be read");
+            return base::make_error("the link's target cannot be read");
         if (auto cleared = clear_path(parent, leaf); !cleared)
             return cleared;
         auto times = stored_times(entry);
@@ -153,24 +153,24 @@ private:
         return {};
     }
 
-    shell::Result<void> make_hard_link(int parent, const std::string& leaf, std::string_view stored_target)
+    base::Result<void> make_hard_link(int parent, const std::string& leaf, std::string_view stored_target)
     {
         auto target = path_components(stored_target);
         if (!target || target->empty())
-            return shell::make_error("the hard link's target lies outside the destination");
+            return base::make_error("the hard link's target lies outside the destination");
         std::string target_leaf = std::move(target->back());
         target->pop_back();
         auto target_parent = folder_beneath(root_, *target, false);
         if (!target_parent)
-            return shell::make_error("hard link target " + std::string(stored_target) + ": " + target_parent.error());
+            return base::make_error("hard link target " + std::string(stored_target) + ": " + target_parent.error());
         if (auto cleared = clear_path(parent, leaf); !cleared)
             return cleared;
         if (::linkat(target_parent->get(), target_leaf.c_str(), parent, leaf.c_str(), 0) != 0)
-            return shell::make_error("hard link target " + std::string(stored_target) + ": " + std::strerror(errno));
+            return base::make_error("hard link target " + std::string(stored_target) + ": " + std::strerror(errno));
         return {};
     }
 
-    shell::Result<void> write_file(int parent, const std::string& leaf, archive_entry* entry)
+    base::Result<void> write_file(int parent, const std::string& leaf, archive_entry* entry)
     {
         if (auto cleared = clear_path(parent, leaf); !cleared)
             return cleared;
@@ -187,7 +187,7 @@ private:
             if (status == ARCHIVE_EOF)
                 break;
             if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-                return shell::make_error(reader_error(reader_));
+                return base::make_error(reader_error(reader_));
             if (auto written = write_at(file.get(), static_cast<const char*>(data), size, offset); !written)
                 return written;
         }
@@ -199,7 +199,7 @@ private:
         return {};
     }
 
-    static shell::Result<void> write_at(int fd, const char* data, std::size_t size, la_int64_t offset)
+    static base::Result<void> write_at(int fd, const char* data, std::size_t size, la_int64_t offset)
     {
         while (size > 0) {
             ssize_t written = ::pwrite(fd, data, size, offset);
@@ -208,7 +208,7 @@ private:
             if (written < 0)
                 return system_error();
             if (written == 0)
-                return shell::make_error("the file accepted no bytes");
+                return base::make_error("the file accepted no bytes");
             data += written;
             size -= static_cast<std::size_t>(written);
             offset += written;
@@ -222,22 +222,22 @@ private:
 
 } // namespace
 
-shell::Result<void> extract_model_archive(const std::filesystem::path& archive_path,
+base::Result<void> extract_model_archive(const std::filesystem::path& archive_path,
                                           const std::filesystem::path& destination)
 {
     UniqueFd file(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file)
-        return shell::make_error("open model archive: " + std::string(std::strerror(errno)));
+        return base::make_error("open model archive: " + std::string(std::strerror(errno)));
     auto root = open_folder(destination);
     if (!root)
-        return shell::make_error("extract model archive: " + root.error());
+        return base::make_error("extract model archive: " + root.error());
     Source source(file.get());
     ArchiveReader reader(archive_read_new());
     if (!reader)
-        return shell::make_error("read model archive: the tar reader could not be made");
+        return base::make_error("read model archive: the tar reader could not be made");
     archive_read_support_format_tar(reader.get());
     if (archive_read_open(reader.get(), &source, nullptr, read_block, nullptr) != ARCHIVE_OK)
-        return shell::make_error("read model archive: " + reader_error(reader.get()));
+        return base::make_error("read model archive: " + reader_error(reader.get()));
     Unpacker unpacker(reader.get(), root->get());
     for (;;) {
         archive_entry* entry = nullptr;
@@ -245,9 +245,9 @@ shell::Result<void> extract_model_archive(const std::filesystem::path& archive_p
         if (status == ARCHIVE_EOF)
             return {};
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return shell::make_error("read model archive entry: " + reader_error(reader.get()));
+            return base::make_error("read model archive entry: " + reader_error(reader.get()));
         if (auto unpacked = unpacker.unpack(entry); !unpacked)
-            return shell::make_error("extract model archive: " + unpacked.error());
+            return base::make_error("extract model archive: " + unpacked.error());
     }
 }
 

@@ -15,7 +15,7 @@
 //   stream are never read.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <filesystem>
 
@@ -26,7 +26,7 @@ namespace tts {
 // reading one) and "extract model archive: <error>" (an entry: a refused path,
 // a failed write, a damaged stream in its data). Entries unpacked before a
 // failure stay.
-shell::Result<void> extract_model_archive(const std::filesystem::path& archive,
+base::Result<void> extract_model_archive(const std::filesystem::path& archive,
                                           const std::filesystem::path& destination);
 
 } // namespace tts

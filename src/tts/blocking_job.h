@@ -4,8 +4,8 @@
 // and answers "<failure>: task panicked".
 #pragma once
 
+#include "base/result.h"
 #include "shell/panic.h"
-#include "shell/result.h"
 #include "shell/runtime.h"
 
 #include <asio/async_result.hpp>
@@ -21,9 +21,9 @@
 
 namespace tts {
 
-// `job` is a copyable callable answering shell::Result<T>.
+// `job` is a copyable callable answering base::Result<T>.
 template <typename T, typename Job>
-asio::awaitable<shell::Result<T>> run_blocking_job(std::string failure, Job job)
+asio::awaitable<base::Result<T>> run_blocking_job(std::string failure, Job job)
 {
     auto executor = co_await asio::this_coro::executor;
     // The initiation only refers to this frame, which outlives the wait: GCC 12
@@ -31,15 +31,15 @@ asio::awaitable<shell::Result<T>> run_blocking_job(std::string failure, Job job)
     auto initiation = [&failure, &job, &executor](auto handler) {
         auto shared = std::make_shared<decltype(handler)>(std::move(handler));
         shell::runtime::spawn_blocking([executor, shared, failure, job]() mutable {
-            std::optional<shell::Result<T>> result;
+            std::optional<base::Result<T>> result;
             if (!shell::run_guarded([&] { result.emplace(job()); }))
-                result.emplace(shell::make_error(failure + ": task panicked"));
+                result.emplace(base::make_error(failure + ": task panicked"));
             asio::post(executor, [shared, result = std::move(*result)]() mutable {
                 std::move(*shared)(std::move(result));
             });
         });
     };
-    auto result = co_await asio::async_initiate<const asio::use_awaitable_t<>, void(shell::Result<T>)>(
+    auto result = co_await asio::async_initiate<const asio::use_awaitable_t<>, void(base::Result<T>)>(
         initiation, asio::use_awaitable);
     co_return std::move(result);
 }

@@ -30,12 +30,12 @@ Bzip2Stream::~Bzip2Stream()
         BZ2_bzDecompressEnd(&stream_);
 }
 
-shell::Result<std::size_t> Bzip2Stream::read(char* out, std::size_t size)
+base::Result<std::size_t> Bzip2Stream::read(char* out, std::size_t size)
 {
     if (!started_) {
         // Verbosity 0, and the normal decoder rather than the small one.
         if (int code = BZ2_bzDecompressInit(&stream_, 0, 0); code != BZ_OK)
-            return shell::make_error(bzip2_reason(code));
+            return base::make_error(bzip2_reason(code));
         started_ = true;
     }
     for (;;) {
@@ -46,7 +46,7 @@ shell::Result<std::size_t> Bzip2Stream::read(char* out, std::size_t size)
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                return shell::Error::from_errno("reading the archive file");
+                return base::Error::from_errno("reading the archive file");
             }
             file_ended_ = got == 0;
             stream_.next_in = input_.data();
@@ -59,11 +59,11 @@ shell::Result<std::size_t> Bzip2Stream::read(char* out, std::size_t size)
         if (code == BZ_STREAM_END)
             ended_ = true;
         else if (code != BZ_OK)
-            return shell::make_error(bzip2_reason(code));
+            return base::make_error(bzip2_reason(code));
         if (produced > 0 || ended_)
             return produced;
         if (file_ended_ && stream_.avail_in == 0)
-            return shell::make_error("unexpected end of data");
+            return base::make_error("unexpected end of data");
     }
 }
 

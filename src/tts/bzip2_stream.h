@@ -5,7 +5,7 @@
 // data"), as is a stream that libbz2 rejects (its reason).
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <bzlib.h>
 
@@ -23,7 +23,7 @@ public:
     Bzip2Stream& operator=(const Bzip2Stream&) = delete;
 
     // Up to `size` decompressed bytes into `out`; 0 once the stream has ended.
-    shell::Result<std::size_t> read(char* out, std::size_t size);
+    base::Result<std::size_t> read(char* out, std::size_t size);
 
 private:
     int fd_;

@@ -5,8 +5,8 @@
 // of a whole tree, folders without write permission included.
 #pragma once
 
-#include "shell/result.h"
-#include "shell/unique_fd.h"
+#include "base/result.h"
+#include "base/unique_fd.h"
 
 #include <filesystem>
 #include <string>
@@ -15,17 +15,17 @@
 namespace tts {
 
 // The folder at `path`, opened for use as the root of the calls below.
-shell::Result<shell::UniqueFd> open_folder(const std::filesystem::path& path);
+base::Result<base::UniqueFd> open_folder(const std::filesystem::path& path);
 
 // The folder that `components` name under `root` (none: the root itself),
 // with links resolved inside the root. With `create`, missing folders are made
 // one at a time (mode 0755 before the umask), each inside its resolved parent.
 // The error is the reason alone: "the path leads out of the destination"
 // for a path that would leave the root, else the system's text.
-shell::Result<shell::UniqueFd> folder_beneath(int root, const std::vector<std::string>& components, bool create);
+base::Result<base::UniqueFd> folder_beneath(int root, const std::vector<std::string>& components, bool create);
 
 // Removes `path` with everything under it, without following links and making
 // folders writable first; a missing path is no error.
-shell::Result<void> remove_tree(const std::filesystem::path& path);
+base::Result<void> remove_tree(const std::filesystem::path& path);
 
 } // namespace tts

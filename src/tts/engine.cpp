@@ -127,18 +127,18 @@ SherpaOnnxOfflineTtsConfig c_config(const EngineSettings& settings)
     return config;
 }
 
-shell::Result<void> check_library_version(const char* reported)
+base::Result<void> check_library_version(const char* reported)
 {
     if (reported && std::strcmp(reported, kSherpaOnnxVersion) == 0)
         return {};
-    return shell::make_error(std::string("the speech library is version ") + (reported ? reported : "unknown") +
+    return base::make_error(std::string("the speech library is version ") + (reported ? reported : "unknown") +
                              ", this build needs " + kSherpaOnnxVersion);
 }
 
-shell::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root)
+base::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root)
 {
     if (auto version = check_library_version(SherpaOnnxGetVersionStr()); !version)
-        return shell::make_error(load_failure(kind) + ": " + version.error());
+        return base::make_error(load_failure(kind) + ": " + version.error());
     auto settings = engine_settings(kind, root);
     auto config = c_config(settings);
     const SherpaOnnxOfflineTts* handle = nullptr;
@@ -150,11 +150,11 @@ shell::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::p
         handle = nullptr;
     }
     if (!handle)
-        return shell::make_error(load_failure(kind));
+        return base::make_error(load_failure(kind));
     return OfflineTts(handle);
 }
 
-asio::awaitable<shell::Result<OfflineTts>> engine_creation_job(ModelKind kind, std::filesystem::path root)
+asio::awaitable<base::Result<OfflineTts>> engine_creation_job(ModelKind kind, std::filesystem::path root)
 {
     return run_blocking_job<OfflineTts>("load TTS model task failed",
                                         [kind, root = std::move(root)] { return create_engine(kind, root); });

@@ -5,8 +5,8 @@
 // the blocking pool: coroutines await engine_creation_job().
 #pragma once
 
-#include "shell/gobject_ptr.h"
-#include "shell/result.h"
+#include "base/gobject_ptr.h"
+#include "base/result.h"
 #include "tts/model_files.h"
 #include "tts/sherpa_onnx_api.h"
 
@@ -26,7 +26,7 @@ public:
     const SherpaOnnxOfflineTts* handle() const { return handle_.get(); }
 
 private:
-    shell::UniqueC<const SherpaOnnxOfflineTts, SherpaOnnxDestroyOfflineTts> handle_;
+    base::UniqueC<const SherpaOnnxOfflineTts, SherpaOnnxDestroyOfflineTts> handle_;
 };
 
 // The configuration's texts for one model, owned here. The empty text stands
@@ -61,16 +61,16 @@ std::string path_string(std::filesystem::path path);
 // Fails unless the speech library reports the version our declarations were
 // written for: "the speech library is version <reported>, this build needs
 // 1.13.4".
-shell::Result<void> check_library_version(const char* reported);
+base::Result<void> check_library_version(const char* reported);
 
 // Creates the engine of the kind's installed model, or fails with
 // "failed to load <label> TTS model". A library of another version, whose
 // records would not match our declarations, is never handed one (the error
 // then goes on with check_library_version's text).
-shell::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root);
+base::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root);
 
 // create_engine() on the blocking pool, with its own copy of the root; a job
 // that panicked answers "load TTS model task failed: task panicked".
-asio::awaitable<shell::Result<OfflineTts>> engine_creation_job(ModelKind kind, std::filesystem::path root);
+asio::awaitable<base::Result<OfflineTts>> engine_creation_job(ModelKind kind, std::filesystem::path root);
 
 } // namespace tts

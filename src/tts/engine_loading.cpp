@@ -5,7 +5,7 @@
 
 namespace tts {
 
-asio::awaitable<shell::Result<EngineHandle>> ensure_engine(ModelKind kind)
+asio::awaitable<base::Result<EngineHandle>> ensure_engine(ModelKind kind)
 {
     if (EngineHandle loaded = ENGINES().look_up(kind))
         co_return loaded;
@@ -14,15 +14,15 @@ asio::awaitable<shell::Result<EngineHandle>> ensure_engine(ModelKind kind)
         co_return loaded;  // loaded by the holder before us
     auto root = model_root();
     if (!root)
-        co_return shell::make_error(root.error());
+        co_return base::make_error(root.error());
     if (!model_present(kind, *root)) {
         auto downloaded = co_await download_model(kind, *root, model_source(kind));
         if (!downloaded)
-            co_return shell::make_error(downloaded.error());
+            co_return base::make_error(downloaded.error());
     }
     auto created = co_await engine_creation_job(kind, *root);
     if (!created)
-        co_return shell::make_error(created.error());
+        co_return base::make_error(created.error());
     auto engine = std::make_shared<SharedEngine>(std::move(*created));
     ENGINES().store(kind, engine);
     co_return engine;

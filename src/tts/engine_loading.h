@@ -6,7 +6,7 @@
 // the next request tries again from the start.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "tts/engine_cache.h"
 #include "tts/model_files.h"
 
@@ -17,6 +17,6 @@ namespace tts {
 // Errors, unchanged from the step that failed: "resolve app data directory:
 // <error>", the download's texts (model_download.h), "load TTS model task
 // failed: <error>" and "failed to load <label> TTS model".
-asio::awaitable<shell::Result<EngineHandle>> ensure_engine(ModelKind kind);
+asio::awaitable<base::Result<EngineHandle>> ensure_engine(ModelKind kind);
 
 } // namespace tts

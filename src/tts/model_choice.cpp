@@ -28,7 +28,7 @@ std::uint32_t next_code_point(std::string_view text, std::size_t& i)
 
 } // namespace
 
-shell::Result<ModelKind> model_for_text(std::string_view text, std::string_view lang)
+base::Result<ModelKind> model_for_text(std::string_view text, std::string_view lang)
 {
     for (std::size_t i = 0; i < text.size();)
         if (is_ideograph(next_code_point(text, i)))
@@ -38,7 +38,7 @@ shell::Result<ModelKind> model_for_text(std::string_view text, std::string_view 
     static constexpr std::array<std::string_view, 4> chinese{"zh-Hans", "zh-Hant", "yue", "lzh"};
     if (std::find(chinese.begin(), chinese.end(), lang) != chinese.end())
         return ModelKind::Zh;
-    return shell::make_error("local TTS does not support language: " + std::string(lang));
+    return base::make_error("local TTS does not support language: " + std::string(lang));
 }
 
 float clamp_speed(float rate) { return std::min(2.0f, std::max(0.1f, rate)); }

@@ -4,7 +4,7 @@
 // used by the synthesis command before it asks for an engine.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "tts/model_files.h"
 
 #include <string_view>
@@ -15,7 +15,7 @@ namespace tts {
 // U+F900..U+FAFF or U+20000..U+2FA1F; else En for "en", Zh for "zh-Hans",
 // "zh-Hant", "yue" and "lzh"; any other code fails as "local TTS does not
 // support language: <lang>". The text is valid UTF-8 (it came as JSON).
-shell::Result<ModelKind> model_for_text(std::string_view text, std::string_view lang);
+base::Result<ModelKind> model_for_text(std::string_view text, std::string_view lang);
 
 // The speed factor clamped to 0.1 .. 2.0, the lower bound applied first.
 float clamp_speed(float rate);

@@ -1,9 +1,10 @@
 #include "tts/model_download.h"
 
+#include "base/ascii_text.h"
+#include "base/unique_fd.h"
 #include "config/config.h"
 #include "fetch/client_cache.h"
 #include "fetch/http_client.h"
-#include "shell/unique_fd.h"
 #include "tts/blocking_job.h"
 #include "tts/download_progress.h"
 #include "tts/model_install.h"
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -28,9 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using ResponsePtr = std::shared_ptr<fetch::HttpResponse>;
-using FilePtr = std::shared_ptr<shell::UniqueFd>;
+using FilePtr = std::shared_ptr<base::UniqueFd>;
 using AbortPtr = std::shared_ptr<fetch::AbortHandle>;
-using shell::make_error;
+using base::make_error;
 
 // Marks its abort handle when the limit passes after arm() without another
 // arm(): the blocking wait for the response then ends, and the attempt fails.
@@ -78,9 +78,7 @@ std::string status_text(const fetch::ResponseHead& head)
 std::uint64_t announced_length(const fetch::ResponseHead& head)
 {
     for (const auto& [name, value] : head.headers) {
-        if (name.size() != 14 || !std::equal(name.begin(), name.end(), "content-length", [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            }))
+        if (!base::equals_ignoring_ascii_case(name, "content-length"))
             continue;
         std::uint64_t length = 0;
         auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
@@ -95,7 +93,7 @@ double bytes_per_second(std::uint64_t bytes, Clock::duration elapsed)
     return static_cast<double>(bytes) / std::max(seconds, 0.001);
 }
 
-shell::Result<std::shared_ptr<fetch::HttpClient>> download_client()
+base::Result<std::shared_ptr<fetch::HttpClient>> download_client()
 {
     auto config = config::get_config_by_app();
     fetch::ClientPlan plan = config ? fetch::plan_for(config->proxy) : fetch::ClientPlan{};
@@ -110,7 +108,7 @@ shell::Result<std::shared_ptr<fetch::HttpClient>> download_client()
     return client;
 }
 
-shell::Result<void> write_all(int fd, std::string_view bytes)
+base::Result<void> write_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -127,9 +125,9 @@ shell::Result<void> write_all(int fd, std::string_view bytes)
 
 // The blocking steps, each a job on the blocking pool.
 
-asio::awaitable<shell::Result<void>> make_root(std::filesystem::path root)
+asio::awaitable<base::Result<void>> make_root(std::filesystem::path root)
 {
-    return run_blocking_job<void>("create TTS model directory", [root = std::move(root)]() -> shell::Result<void> {
+    return run_blocking_job<void>("create TTS model directory", [root = std::move(root)]() -> base::Result<void> {
         std::error_code error;
         std::filesystem::create_directories(root, error);
         if (error)
@@ -138,10 +136,10 @@ asio::awaitable<shell::Result<void>> make_root(std::filesystem::path root)
     });
 }
 
-asio::awaitable<shell::Result<ResponsePtr>> send_get(std::shared_ptr<fetch::HttpClient> client, fetch::WebUrl url,
+asio::awaitable<base::Result<ResponsePtr>> send_get(std::shared_ptr<fetch::HttpClient> client, fetch::WebUrl url,
                                                      AbortPtr abort)
 {
-    return run_blocking_job<ResponsePtr>("request failed", [client, url, abort]() -> shell::Result<ResponsePtr> {
+    return run_blocking_job<ResponsePtr>("request failed", [client, url, abort]() -> base::Result<ResponsePtr> {
         fetch::HttpRequest request;
         request.url = url;
         auto response = client->send(std::move(request), abort.get());
@@ -151,10 +149,10 @@ asio::awaitable<shell::Result<ResponsePtr>> send_get(std::shared_ptr<fetch::Http
     });
 }
 
-asio::awaitable<shell::Result<FilePtr>> create_archive_file(std::filesystem::path archive)
+asio::awaitable<base::Result<FilePtr>> create_archive_file(std::filesystem::path archive)
 {
-    return run_blocking_job<FilePtr>("create model archive", [archive = std::move(archive)]() -> shell::Result<FilePtr> {
-        auto file = std::make_shared<shell::UniqueFd>(
+    return run_blocking_job<FilePtr>("create model archive", [archive = std::move(archive)]() -> base::Result<FilePtr> {
+        auto file = std::make_shared<base::UniqueFd>(
             ::open(archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (!*file)
             return make_error("create model archive: " + std::string(std::strerror(errno)));
@@ -173,9 +171,9 @@ struct PieceRead {
     std::string stalled;  // the reason when the stall watch ended the wait
 };
 
-asio::awaitable<shell::Result<std::optional<std::string>>> next_piece_to_file(PieceRead read)
+asio::awaitable<base::Result<std::optional<std::string>>> next_piece_to_file(PieceRead read)
 {
-    using Answer = shell::Result<std::optional<std::string>>;
+    using Answer = base::Result<std::optional<std::string>>;
     return run_blocking_job<std::optional<std::string>>("download model archive", [read]() -> Answer {
         fetch::BodyPiece piece = read.response->next_piece(read.abort.get());
         if (piece.kind == fetch::BodyPiece::Kind::failed)
@@ -194,16 +192,16 @@ asio::awaitable<shell::Result<std::optional<std::string>>> next_piece_to_file(Pi
 }
 
 // Closing reports the write errors that the file system defers.
-asio::awaitable<shell::Result<void>> close_archive_file(FilePtr file)
+asio::awaitable<base::Result<void>> close_archive_file(FilePtr file)
 {
-    return run_blocking_job<void>("flush model archive", [file]() -> shell::Result<void> {
+    return run_blocking_job<void>("flush model archive", [file]() -> base::Result<void> {
         if (::close(file->release()) != 0)
             return make_error("flush model archive: " + std::string(std::strerror(errno)));
         return {};
     });
 }
 
-asio::awaitable<shell::Result<void>> install_job(ModelKind kind, std::filesystem::path archive,
+asio::awaitable<base::Result<void>> install_job(ModelKind kind, std::filesystem::path archive,
                                                  std::filesystem::path root)
 {
     return run_blocking_job<void>("extract model task failed", [kind, archive = std::move(archive),
@@ -215,7 +213,7 @@ asio::awaitable<shell::Result<void>> install_job(ModelKind kind, std::filesystem
 // A file left behind is truncated by the next attempt, so a failure is ignored.
 asio::awaitable<void> remove_archive_file_ignoring_errors(std::filesystem::path archive)
 {
-    auto job = [archive]() -> shell::Result<void> {
+    auto job = [archive]() -> base::Result<void> {
         ::unlink(archive.c_str());
         return {};
     };
@@ -233,7 +231,7 @@ struct Attempt {
     DownloadLimits limits;
 };
 
-asio::awaitable<shell::Result<void>> run_attempt(Attempt a)
+asio::awaitable<base::Result<void>> run_attempt(Attempt a)
 {
     auto url = fetch::parse_web_url(a.url);
     if (!url)
@@ -294,12 +292,12 @@ asio::awaitable<shell::Result<void>> run_attempt(Attempt a)
     if (!installed)
         co_return make_error(installed.error());
     emit_download_progress(a.kind, downloaded, total, DownloadPhase::Ready, 0.0);
-    co_return shell::Result<void>();
+    co_return base::Result<void>();
 }
 
 } // namespace
 
-asio::awaitable<shell::Result<void>> download_model(ModelKind kind, std::filesystem::path root, ModelSource source,
+asio::awaitable<base::Result<void>> download_model(ModelKind kind, std::filesystem::path root, ModelSource source,
                                                     DownloadLimits limits)
 {
     auto made = co_await make_root(root);
@@ -315,7 +313,7 @@ asio::awaitable<shell::Result<void>> download_model(ModelKind kind, std::filesys
         auto tried = co_await run_attempt(std::move(attempt));
         co_await remove_archive_file_ignoring_errors(archive);
         if (tried)
-            co_return shell::Result<void>();
+            co_return base::Result<void>();
         last_error = url + ": " + tried.error();
     }
     std::string message = "download " + std::string(model_label(kind)) + " TTS model: " + last_error;

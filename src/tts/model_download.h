@@ -15,7 +15,7 @@
 // runtime's blocking pool; the records are sent from the awaiting coroutine.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "tts/model_files.h"
 #include "tts/model_sources.h"
 
@@ -34,7 +34,7 @@ struct DownloadLimits {
 // <error>" (before any request and without a record), or, once all three
 // mirrors failed, "download <label> TTS model: <mirror URL>: <error of its
 // attempt>" naming the third mirror.
-asio::awaitable<shell::Result<void>> download_model(ModelKind kind, std::filesystem::path root, ModelSource source,
+asio::awaitable<base::Result<void>> download_model(ModelKind kind, std::filesystem::path root, ModelSource source,
                                                     DownloadLimits limits = {});
 
 } // namespace tts

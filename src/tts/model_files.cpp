@@ -49,7 +49,7 @@ std::string_view model_label(ModelKind kind) { return info(kind).label; }
 
 const std::array<std::string_view, 3>& required_files(ModelKind kind) { return info(kind).required; }
 
-shell::Result<std::filesystem::path> model_root_from(const char* xdg_data_home,
+base::Result<std::filesystem::path> model_root_from(const char* xdg_data_home,
                                                      const std::optional<std::filesystem::path>& home,
                                                      std::string_view identifier)
 {
@@ -59,11 +59,11 @@ shell::Result<std::filesystem::path> model_root_from(const char* xdg_data_home,
     else if (home)
         data_home = *home / ".local" / "share";
     else
-        return shell::make_error("resolve app data directory: unknown path");
+        return base::make_error("resolve app data directory: unknown path");
     return data_home / identifier / "tts";
 }
 
-shell::Result<std::filesystem::path> model_root()
+base::Result<std::filesystem::path> model_root()
 {
     return model_root_from(std::getenv("XDG_DATA_HOME"), home_dir(), shell::app_context().identifier);
 }

@@ -4,7 +4,7 @@
 // loading build on these; nothing here creates or changes a file.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <array>
 #include <cstdint>
@@ -34,12 +34,12 @@ const std::array<std::string_view, 3>& required_files(ModelKind kind);
 // The application data directory joined with "tts". Only computes the path.
 // Fails as "resolve app data directory: unknown path" when neither an absolute
 // XDG_DATA_HOME nor a home directory can be found.
-shell::Result<std::filesystem::path> model_root();
+base::Result<std::filesystem::path> model_root();
 
 // model_root's rule, given the environment's values and the application
 // identifier: XDG_DATA_HOME when it is an absolute path, else
 // <home>/.local/share; then the identifier and "tts".
-shell::Result<std::filesystem::path> model_root_from(const char* xdg_data_home,
+base::Result<std::filesystem::path> model_root_from(const char* xdg_data_home,
                                                      const std::optional<std::filesystem::path>& home,
                                                      std::string_view identifier);
 

@@ -13,20 +13,20 @@
 namespace tts {
 namespace {
 
-shell::Result<void> unpack_and_swap(ModelKind kind, const std::filesystem::path& archive,
+base::Result<void> unpack_and_swap(ModelKind kind, const std::filesystem::path& archive,
                                     const std::filesystem::path& root, const std::filesystem::path& staging)
 {
     if (::mkdir(staging.c_str(), 0700) != 0)
-        return shell::make_error("prepare TTS model staging folder: " + std::string(std::strerror(errno)));
+        return base::make_error("prepare TTS model staging folder: " + std::string(std::strerror(errno)));
     if (auto unpacked = extract_model_archive(archive, staging); !unpacked)
         return unpacked;
     if (!model_present(kind, staging))
-        return shell::make_error("model files are missing after extraction");
+        return base::make_error("model files are missing after extraction");
     auto installed = model_folder(kind, root);
     if (auto removed = remove_tree(installed); !removed)
-        return shell::make_error("replace old TTS model: " + removed.error());
+        return base::make_error("replace old TTS model: " + removed.error());
     if (std::rename(model_folder(kind, staging).c_str(), installed.c_str()) != 0)
-        return shell::make_error("install TTS model: " + std::string(std::strerror(errno)));
+        return base::make_error("install TTS model: " + std::string(std::strerror(errno)));
     return {};
 }
 
@@ -37,13 +37,13 @@ std::filesystem::path staging_folder(ModelKind kind, const std::filesystem::path
     return root / (std::string(model_name(kind)) + ".staging");
 }
 
-shell::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
+base::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
                                           const std::filesystem::path& root)
 {
     auto staging = staging_folder(kind, root);
     // Left over from a run that ended during an installation.
     if (auto cleared = remove_tree(staging); !cleared)
-        return shell::make_error("prepare TTS model staging folder: " + cleared.error());
+        return base::make_error("prepare TTS model staging folder: " + cleared.error());
     auto installed = unpack_and_swap(kind, archive, root, staging);
     (void)remove_tree(staging);  // only what the archive held beside the model remains
     return installed;

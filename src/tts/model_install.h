@@ -8,7 +8,7 @@
 // top-level folder stay in the staging folder and go with it.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "tts/model_files.h"
 
 #include <filesystem>
@@ -22,7 +22,7 @@ std::filesystem::path staging_folder(ModelKind kind, const std::filesystem::path
 // files are missing after extraction"; "prepare TTS model staging folder:
 // <error>"; "replace old TTS model: <error>"; "install TTS model: <error>".
 // The staging folder never outlives the call.
-shell::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
+base::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
                                           const std::filesystem::path& root);
 
 } // namespace tts

@@ -4,4 +4,4 @@
 find_package(OpenSSL REQUIRED)
 find_package(BZip2 REQUIRED)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
-target_link_libraries(quolva_main_lib PUBLIC quolva_sherpa_onnx OpenSSL::Crypto BZip2::BZip2 PkgConfig::LIBARCHIVE)
+target_link_libraries(${QUOLVA_LAYER_TARGET} PUBLIC quolva_sherpa_onnx OpenSSL::Crypto BZip2::BZip2 PkgConfig::LIBARCHIVE)

@@ -2,7 +2,7 @@
 // 64 lowercase hexadecimal digits.
 #pragma once
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 #include <openssl/evp.h>
 
@@ -19,7 +19,7 @@ public:
     std::string hex_digest();
 
 private:
-    shell::UniqueC<EVP_MD_CTX, EVP_MD_CTX_free> context_;
+    base::UniqueC<EVP_MD_CTX, EVP_MD_CTX_free> context_;
 };
 
 } // namespace tts

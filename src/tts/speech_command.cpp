@@ -1,11 +1,11 @@
 #include "tts/speech_command.h"
 
+#include "base/unicode_text.h"
 #include "shell/panic.h"
 #include "shell/runtime.h"
 #include "tts/engine_loading.h"
 #include "tts/model_choice.h"
 #include "tts/synthesis.h"
-#include "utils/unicode_text.h"
 
 #include <asio/co_spawn.hpp>
 
@@ -23,17 +23,17 @@ asio::awaitable<void> answer_with(std::string text, std::string lang, float rate
 
 } // namespace
 
-asio::awaitable<shell::Result<std::string>> synthesize_local_tts(std::string text, std::string lang, float rate)
+asio::awaitable<base::Result<std::string>> synthesize_local_tts(std::string text, std::string lang, float rate)
 {
-    std::string trimmed(utils::trim_white_space(text));
+    std::string trimmed(base::trim_white_space(text));
     if (trimmed.empty())
-        co_return shell::make_error("no speakable text");
+        co_return base::make_error("no speakable text");
     auto kind = model_for_text(trimmed, lang);
     if (!kind)
-        co_return shell::make_error(kind.error());
+        co_return base::make_error(kind.error());
     auto engine = co_await ensure_engine(*kind);
     if (!engine)
-        co_return shell::make_error(engine.error());
+        co_return base::make_error(engine.error());
     co_return co_await synthesis_job(std::move(trimmed), std::move(*engine), clamp_speed(rate));
 }
 
@@ -45,7 +45,7 @@ void spawn_synthesize_local_tts(std::string text, std::string lang, float rate, 
                        if (!failure)
                            return;
                        shell::run_guarded([&] { std::rethrow_exception(failure); });
-                       (*shared)(shell::make_error("synthesize TTS task failed: task panicked"));
+                       (*shared)(base::make_error("synthesize TTS task failed: task panicked"));
                    });
 }
 

@@ -6,7 +6,7 @@
 // unsupported language code is answered before any engine is asked for.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <asio/awaitable.hpp>
 
@@ -17,13 +17,13 @@ namespace tts {
 
 // Errors: "no speakable text", "local TTS does not support language: <lang>",
 // the texts of ensure_engine and of the synthesis job, unchanged.
-asio::awaitable<shell::Result<std::string>> synthesize_local_tts(std::string text, std::string lang, float rate);
+asio::awaitable<base::Result<std::string>> synthesize_local_tts(std::string text, std::string lang, float rate);
 
 // Runs synthesize_local_tts as a task of the async runtime that nobody
 // cancels; `answer` gets its result exactly once, on a worker thread. A task
 // that fails by an exception is reported as a panic and answered
 // "synthesize TTS task failed: task panicked".
-using SpeechAnswer = std::function<void(shell::Result<std::string>)>;
+using SpeechAnswer = std::function<void(base::Result<std::string>)>;
 void spawn_synthesize_local_tts(std::string text, std::string lang, float rate, SpeechAnswer answer);
 
 } // namespace tts

@@ -1,6 +1,6 @@
 #include "tts/synthesis.h"
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 #include "tts/blocking_job.h"
 #include "tts/wav.h"
 
@@ -10,7 +10,7 @@
 namespace tts {
 namespace {
 
-using GeneratedAudio = shell::UniqueC<const SherpaOnnxGeneratedAudio, SherpaOnnxDestroyOfflineTtsGeneratedAudio>;
+using GeneratedAudio = base::UniqueC<const SherpaOnnxGeneratedAudio, SherpaOnnxDestroyOfflineTtsGeneratedAudio>;
 
 GeneratedAudio generate(const OfflineTts& tts, const std::string& text, float speed)
 {
@@ -38,21 +38,21 @@ SherpaOnnxGenerationConfig generation_config(float speed)
     return config;
 }
 
-shell::Result<std::string> synthesize(const std::string& text, const EngineHandle& engine, float speed)
+base::Result<std::string> synthesize(const std::string& text, const EngineHandle& engine, float speed)
 {
     if (text.find('\0') != std::string::npos)
-        return shell::make_error("TTS text holds a NUL character, which the speech library cannot take");
+        return base::make_error("TTS text holds a NUL character, which the speech library cannot take");
     std::lock_guard hold(engine->lock);
     GeneratedAudio audio = generate(engine->tts, text, speed);
     if (!audio || !audio->samples || audio->n <= 0)
-        return shell::make_error("TTS produced no audio");
+        return base::make_error("TTS produced no audio");
     std::vector<float> samples(audio->samples, audio->samples + audio->n);
     normalise_peak(samples);
     apply_fades(samples, audio->sample_rate);
     return base64_encode(encode_wav(samples, audio->sample_rate));
 }
 
-asio::awaitable<shell::Result<std::string>> synthesis_job(std::string text, EngineHandle engine, float speed)
+asio::awaitable<base::Result<std::string>> synthesis_job(std::string text, EngineHandle engine, float speed)
 {
     return run_blocking_job<std::string>("synthesize TTS task failed",
                                          [text = std::move(text), engine = std::move(engine), speed] {

@@ -5,7 +5,7 @@
 // synthesis_job(), which runs it on the blocking pool.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "tts/engine_cache.h"
 
 #include <asio/awaitable.hpp>
@@ -21,10 +21,10 @@ SherpaOnnxGenerationConfig generation_config(float speed);
 // Fails with "TTS produced no audio" when the library gives nothing (or
 // throws), and refuses a text holding a NUL character, which the library
 // cannot be given, without calling it.
-shell::Result<std::string> synthesize(const std::string& text, const EngineHandle& engine, float speed);
+base::Result<std::string> synthesize(const std::string& text, const EngineHandle& engine, float speed);
 
 // synthesize() on the blocking pool; a job that panicked answers
 // "synthesize TTS task failed: task panicked".
-asio::awaitable<shell::Result<std::string>> synthesis_job(std::string text, EngineHandle engine, float speed);
+asio::awaitable<base::Result<std::string>> synthesis_job(std::string text, EngineHandle engine, float speed);
 
 } // namespace tts

@@ -1,6 +1,6 @@
 #include "tts/wav.h"
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 #include <glib.h>
 
@@ -89,7 +89,7 @@ std::vector<std::uint8_t> encode_wav(std::span<const float> samples, std::int32_
 
 std::string base64_encode(std::span<const std::uint8_t> bytes)
 {
-    shell::GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
+    base::GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
     return std::string(text.get());
 }
 

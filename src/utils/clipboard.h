@@ -8,7 +8,7 @@
 // manager before the process ends.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,19 +28,19 @@ class ClipboardService;
 class Clipboard {
 public:
     // Starts the service on first use; fails when the X display cannot be reached.
-    static shell::Result<Clipboard> open();
+    static base::Result<Clipboard> open();
 
     // The selection as text (UTF8_STRING, else STRING); an error when no one
     // owns it or it has no text form.
-    shell::Result<std::string> read_text() const;
+    base::Result<std::string> read_text() const;
     // The selection's image/png form.
-    shell::Result<ClipboardImage> read_image() const;
+    base::Result<ClipboardImage> read_image() const;
 
     // Take the selection with this content; returns once we own it.
-    shell::Result<void> write_text(std::string text) const;
-    shell::Result<void> write_image(ClipboardImage image) const;
+    base::Result<void> write_text(std::string text) const;
+    base::Result<void> write_image(ClipboardImage image) const;
     // Leave the selection with no owner.
-    shell::Result<void> clear() const;
+    base::Result<void> clear() const;
 
 private:
     explicit Clipboard(std::shared_ptr<ClipboardService> service) : service_(std::move(service)) {}

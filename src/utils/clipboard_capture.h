@@ -7,7 +7,7 @@
 // other's marker as the content to put back.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "utils/key_simulator.h"
 
 #include <functional>
@@ -18,10 +18,10 @@ namespace utils {
 // The shared steps; `send_copy` runs 50 ms after the marker is written, and
 // the clipboard is read back 100 ms after it. The earlier content is put back
 // on every path once the marker is written.
-shell::Result<std::string> capture_through_clipboard(const std::function<shell::Result<void>()>& send_copy);
+base::Result<std::string> capture_through_clipboard(const std::function<base::Result<void>()>& send_copy);
 
 // The writing session's capture: prints a diagnostic line, sends `copy`, and
 // clicks Right arrow afterwards when `cancel_select` is true.
-shell::Result<std::string> get_selected_text_by_clipboard(KeySimulator& keys, bool cancel_select);
+base::Result<std::string> get_selected_text_by_clipboard(KeySimulator& keys, bool cancel_select);
 
 } // namespace utils

@@ -5,8 +5,8 @@
 // way. Reads and INCR transfers are small state machines driven by events.
 #include "utils/clipboard.h"
 
+#include "base/unicode_text.h"
 #include "shell/panic.h"
-#include "utils/unicode_text.h"
 #include "utils/xcb_connection.h"
 
 #include <poll.h>
@@ -41,7 +41,7 @@ struct Atoms {
         image_png, clipboard_manager, save_targets, read_property, time_property, save_property;
 };
 
-shell::Result<Atoms> intern_atoms(const XcbConnection& x)
+base::Result<Atoms> intern_atoms(const XcbConnection& x)
 {
     Atoms atoms{};
     const std::pair<xcb_atom_t*, const char*> names[] = {
@@ -64,7 +64,7 @@ shell::Result<Atoms> intern_atoms(const XcbConnection& x)
     for (const auto& [slot, name] : names) {
         auto atom = x.intern_atom(name);
         if (!atom)
-            return shell::make_error(atom.error());
+            return base::make_error(atom.error());
         *slot = *atom;
     }
     return atoms;
@@ -81,7 +81,7 @@ struct Received {
 enum class ReadKind { text, image };
 
 template <typename T>
-using Reply = std::shared_ptr<std::promise<shell::Result<T>>>;
+using Reply = std::shared_ptr<std::promise<base::Result<T>>>;
 
 // A conversion of someone else's selection that we are waiting for.
 struct PendingRead {
@@ -116,7 +116,7 @@ Bytes to_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); 
 
 class ClipboardService : public std::enable_shared_from_this<ClipboardService> {
 public:
-    static shell::Result<std::shared_ptr<ClipboardService>> instance(bool start);
+    static base::Result<std::shared_ptr<ClipboardService>> instance(bool start);
 
     ClipboardService(XcbConnection x, Atoms atoms, xcb_window_t window, int wake_fd)
         : x_(std::move(x)), atoms_(atoms), window_(window), wake_fd_(wake_fd)
@@ -124,18 +124,18 @@ public:
     }
     ~ClipboardService() { ::close(wake_fd_); }
 
-    shell::Result<Received> read(ReadKind kind)
+    base::Result<Received> read(ReadKind kind)
     {
         return ask<Received>([kind](ClipboardService& s, Reply<Received> reply) { s.start_read(kind, reply); });
     }
 
-    shell::Result<void> write(Content content)
+    base::Result<void> write(Content content)
     {
         auto shared = std::make_shared<Content>(std::move(content));
         return ask<void>([shared](ClipboardService& s, Reply<void> reply) { reply->set_value(s.take_selection(shared)); });
     }
 
-    shell::Result<void> clear()
+    base::Result<void> clear()
     {
         return ask<void>([](ClipboardService& s, Reply<void> reply) { reply->set_value(s.give_up_selection()); });
     }
@@ -169,18 +169,18 @@ private:
     }
 
     template <typename T, typename Start>
-    shell::Result<T> ask(Start start)
+    base::Result<T> ask(Start start)
     {
-        auto reply = std::make_shared<std::promise<shell::Result<T>>>();
+        auto reply = std::make_shared<std::promise<base::Result<T>>>();
         auto answer = reply->get_future();
         bool posted = post([reply, start](ClipboardService* s) {
             if (s)
                 start(*s, reply);
             else
-                reply->set_value(shell::make_error(kLostConnection));
+                reply->set_value(base::make_error(kLostConnection));
         });
         if (!posted)
-            return shell::make_error(kLostConnection);
+            return base::make_error(kLostConnection);
         return answer.get();
     }
 
@@ -230,7 +230,7 @@ private:
         for (auto& task : left)
             task(nullptr);
         for (auto& read : reads_)
-            read.reply->set_value(shell::make_error(kLostConnection));
+            read.reply->set_value(base::make_error(kLostConnection));
         reads_.clear();
         if (hand_over_)
             hand_over_->done->set_value();
@@ -269,7 +269,7 @@ private:
     void expire(Clock::time_point now)
     {
         if (!reads_.empty() && reads_.front().started && reads_.front().deadline <= now)
-            finish_read(shell::make_error("clipboard: the owner of the selection did not answer in time"));
+            finish_read(base::make_error("clipboard: the owner of the selection did not answer in time"));
         std::erase_if(outgoing_, [&](const OutgoingTransfer& t) { return t.deadline <= now; });
         if (hand_over_ && hand_over_->deadline <= now)
             finish_hand_over();
@@ -301,7 +301,7 @@ private:
 
     // ---- small X helpers -------------------------------------------------
 
-    shell::Result<xcb_window_t> selection_owner(xcb_atom_t selection)
+    base::Result<xcb_window_t> selection_owner(xcb_atom_t selection)
     {
         xcb_generic_error_t* error = nullptr;
         XcbReply<xcb_get_selection_owner_reply_t> reply(
@@ -312,7 +312,7 @@ private:
     }
 
     // A server timestamp, from the PropertyNotify of an empty append to our window.
-    shell::Result<xcb_timestamp_t> server_time()
+    base::Result<xcb_timestamp_t> server_time()
     {
         xcb_change_property(x_.get(), XCB_PROP_MODE_APPEND, window_, atoms_.time_property, XCB_ATOM_STRING, 8, 0,
                             nullptr);
@@ -320,7 +320,7 @@ private:
         for (;;) {
             XcbReply<xcb_generic_event_t> event(xcb_wait_for_event(x_.get()));
             if (!event)
-                return shell::make_error(x_.check() ? kLostConnection : x_.check().error());
+                return base::make_error(x_.check() ? kLostConnection : x_.check().error());
             if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
                 const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(*event);
                 if (change.window == window_ && change.atom == atoms_.time_property)
@@ -355,27 +355,27 @@ private:
 
     // ---- writing ----------------------------------------------------------
 
-    shell::Result<void> take_selection(std::shared_ptr<Content> content)
+    base::Result<void> take_selection(std::shared_ptr<Content> content)
     {
         auto time = server_time();
         if (!time)
-            return shell::make_error(time.error());
+            return base::make_error(time.error());
         xcb_set_selection_owner(x_.get(), window_, atoms_.clipboard, *time);
         auto owner = selection_owner(atoms_.clipboard);
         if (!owner)
-            return shell::make_error(owner.error());
+            return base::make_error(owner.error());
         if (*owner != window_)
-            return shell::make_error("clipboard: the X server did not give us the selection");
+            return base::make_error("clipboard: the X server did not give us the selection");
         content_ = std::move(content);
         acquired_ = *time;
         return {};
     }
 
-    shell::Result<void> give_up_selection()
+    base::Result<void> give_up_selection()
     {
         auto time = server_time();
         if (!time)
-            return shell::make_error(time.error());
+            return base::make_error(time.error());
         xcb_set_selection_owner(x_.get(), XCB_WINDOW_NONE, atoms_.clipboard, *time);
         content_.reset();
         return x_.round_trip();
@@ -445,7 +445,7 @@ private:
         }
         const auto& text = std::get<std::string>(*content_);
         if (target == XCB_ATOM_STRING)
-            send_data(requestor, property, target, std::make_shared<const Bytes>(to_bytes(utf8_to_latin1(text))));
+            send_data(requestor, property, target, std::make_shared<const Bytes>(to_bytes(base::utf8_to_latin1(text))));
         else if (target == atoms_.utf8_string || target == atoms_.text_plain_utf8 || target == atoms_.text)
             send_data(requestor, property, target == atoms_.text ? atoms_.utf8_string : target,
                       std::make_shared<const Bytes>(to_bytes(text)));
@@ -527,9 +527,9 @@ private:
             auto& read = reads_.front();
             auto owner = selection_owner(atoms_.clipboard);
             if (!owner) {
-                finish_read(shell::make_error(owner.error()));
+                finish_read(base::make_error(owner.error()));
             } else if (*owner == XCB_WINDOW_NONE) {
-                finish_read(shell::make_error("clipboard: the clipboard is empty"));
+                finish_read(base::make_error("clipboard: the clipboard is empty"));
             } else if (*owner == window_) {
                 finish_read(local_answer(read.kind));
             } else {
@@ -547,7 +547,7 @@ private:
         read.deadline = Clock::now() + kOwnerAnswerWait;
     }
 
-    shell::Result<Received> local_answer(ReadKind kind) const
+    base::Result<Received> local_answer(ReadKind kind) const
     {
         if (content_ && kind == ReadKind::text)
             if (const auto* text = std::get_if<std::string>(content_.get()))
@@ -558,13 +558,13 @@ private:
         return no_such_form(kind);
     }
 
-    static shell::Error no_such_form(ReadKind kind)
+    static base::Error no_such_form(ReadKind kind)
     {
-        return shell::make_error(kind == ReadKind::text ? "clipboard: the clipboard holds no text"
+        return base::make_error(kind == ReadKind::text ? "clipboard: the clipboard holds no text"
                                                         : "clipboard: the clipboard holds no image");
     }
 
-    void finish_read(shell::Result<Received> result)
+    void finish_read(base::Result<Received> result)
     {
         reads_.front().reply->set_value(std::move(result));
         reads_.pop_front();
@@ -595,7 +595,7 @@ private:
         }
         auto value = take_property(notify.property);
         if (!value)
-            finish_read(shell::make_error(kLostConnection));
+            finish_read(base::make_error(kLostConnection));
         else if (value->type == atoms_.incr) {
             read.incremental = true;
             read.deadline = Clock::now() + kOwnerAnswerWait;
@@ -627,7 +627,7 @@ private:
         auto& read = reads_.front();
         auto piece = take_property(atoms_.read_property);
         if (!piece) {
-            finish_read(shell::make_error(kLostConnection));
+            finish_read(base::make_error(kLostConnection));
             return;
         }
         if (piece->bytes.empty()) {
@@ -682,7 +682,7 @@ private:
     std::optional<HandOver> hand_over_;
 };
 
-shell::Result<std::shared_ptr<ClipboardService>> ClipboardService::instance(bool start)
+base::Result<std::shared_ptr<ClipboardService>> ClipboardService::instance(bool start)
 {
     static std::mutex mutex;
     static std::shared_ptr<ClipboardService> current;
@@ -693,26 +693,26 @@ shell::Result<std::shared_ptr<ClipboardService>> ClipboardService::instance(bool
             return current;
     }
     if (!start)
-        return shell::make_error("clipboard: the service is not running");
+        return base::make_error("clipboard: the service is not running");
     auto x = XcbConnection::connect();
     if (!x)
-        return shell::make_error(x.error());
+        return base::make_error(x.error());
     xcb_screen_t* screen = x->screen();
     if (!screen)
-        return shell::make_error("clipboard: the X display has no screen");
+        return base::make_error("clipboard: the X display has no screen");
     auto atoms = intern_atoms(*x);
     if (!atoms)
-        return shell::make_error(atoms.error());
+        return base::make_error(atoms.error());
     int wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_fd < 0)
-        return shell::Error::from_errno("clipboard: eventfd");
+        return base::Error::from_errno("clipboard: eventfd");
     xcb_window_t window = xcb_generate_id(x->get());
     std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(x->get(), XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &events);
     if (auto done = x->round_trip(); !done) {
         ::close(wake_fd);
-        return shell::make_error(done.error());
+        return base::make_error(done.error());
     }
     current = std::make_shared<ClipboardService>(std::move(*x), *atoms, window, wake_fd);
     std::thread([service = current] {
@@ -722,36 +722,36 @@ shell::Result<std::shared_ptr<ClipboardService>> ClipboardService::instance(bool
     return current;
 }
 
-shell::Result<Clipboard> Clipboard::open()
+base::Result<Clipboard> Clipboard::open()
 {
     auto service = ClipboardService::instance(true);
     if (!service)
-        return shell::make_error(service.error());
+        return base::make_error(service.error());
     return Clipboard(std::move(*service));
 }
 
-shell::Result<std::string> Clipboard::read_text() const
+base::Result<std::string> Clipboard::read_text() const
 {
     auto received = service_->read(ReadKind::text);
     if (!received)
-        return shell::make_error(received.error());
+        return base::make_error(received.error());
     std::string text(received->bytes.begin(), received->bytes.end());
-    return received->type == XCB_ATOM_STRING ? latin1_to_utf8(text) : text;
+    return received->type == XCB_ATOM_STRING ? base::latin1_to_utf8(text) : text;
 }
 
-shell::Result<ClipboardImage> Clipboard::read_image() const
+base::Result<ClipboardImage> Clipboard::read_image() const
 {
     auto received = service_->read(ReadKind::image);
     if (!received)
-        return shell::make_error(received.error());
+        return base::make_error(received.error());
     return ClipboardImage{std::move(received->bytes)};
 }
 
-shell::Result<void> Clipboard::write_text(std::string text) const { return service_->write(std::move(text)); }
+base::Result<void> Clipboard::write_text(std::string text) const { return service_->write(std::move(text)); }
 
-shell::Result<void> Clipboard::write_image(ClipboardImage image) const { return service_->write(std::move(image)); }
+base::Result<void> Clipboard::write_image(ClipboardImage image) const { return service_->write(std::move(image)); }
 
-shell::Result<void> Clipboard::clear() const { return service_->clear(); }
+base::Result<void> Clipboard::clear() const { return service_->clear(); }
 
 void hand_over_clipboard()
 {

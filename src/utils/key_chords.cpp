@@ -8,7 +8,7 @@ std::mutex COPY_PASTE;
 std::mutex SELECT_ALL;
 std::mutex INPUT_LOCK;
 
-shell::Result<void> up_control_keys(KeySimulator& keys)
+base::Result<void> up_control_keys(KeySimulator& keys)
 {
     static constexpr std::array<std::string_view, 5> held_by_hotkeys = {"Control_L", "Alt_L", "Shift_L", "space",
                                                                         "Tab"};
@@ -18,7 +18,7 @@ shell::Result<void> up_control_keys(KeySimulator& keys)
     return {};
 }
 
-shell::Result<void> control_chord(KeySimulator& keys, std::mutex& lock, std::string_view letter)
+base::Result<void> control_chord(KeySimulator& keys, std::mutex& lock, std::string_view letter)
 {
     std::lock_guard guard(lock);
     if (auto sent = up_control_keys(keys); !sent)
@@ -30,11 +30,11 @@ shell::Result<void> control_chord(KeySimulator& keys, std::mutex& lock, std::str
     return keys.key("Control_L", KeyDirection::release);
 }
 
-shell::Result<void> select_all(KeySimulator& keys) { return control_chord(keys, SELECT_ALL, "a"); }
+base::Result<void> select_all(KeySimulator& keys) { return control_chord(keys, SELECT_ALL, "a"); }
 
-shell::Result<void> copy(KeySimulator& keys) { return control_chord(keys, COPY_PASTE, "c"); }
+base::Result<void> copy(KeySimulator& keys) { return control_chord(keys, COPY_PASTE, "c"); }
 
-shell::Result<void> right_arrow_click(KeySimulator& keys)
+base::Result<void> right_arrow_click(KeySimulator& keys)
 {
     std::lock_guard guard(INPUT_LOCK);
     return keys.key("Right", KeyDirection::click);

@@ -6,7 +6,7 @@
 // simulator releases the keys it still holds when it is closed.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "utils/key_simulator.h"
 
 #include <mutex>
@@ -20,18 +20,18 @@ extern std::mutex SELECT_ALL;
 extern std::mutex INPUT_LOCK;
 
 // Release Control_L, Alt_L, Shift_L, space and Tab, in that order. Takes no lock.
-shell::Result<void> up_control_keys(KeySimulator& keys);
+base::Result<void> up_control_keys(KeySimulator& keys);
 
 // Under `lock`: up_control_keys, press Control_L, click `letter`, release Control_L.
-shell::Result<void> control_chord(KeySimulator& keys, std::mutex& lock, std::string_view letter);
+base::Result<void> control_chord(KeySimulator& keys, std::mutex& lock, std::string_view letter);
 
 // control_chord with "a" under SELECT_ALL.
-shell::Result<void> select_all(KeySimulator& keys);
+base::Result<void> select_all(KeySimulator& keys);
 
 // control_chord with "c" under COPY_PASTE.
-shell::Result<void> copy(KeySimulator& keys);
+base::Result<void> copy(KeySimulator& keys);
 
 // One Right-arrow click under INPUT_LOCK.
-shell::Result<void> right_arrow_click(KeySimulator& keys);
+base::Result<void> right_arrow_click(KeySimulator& keys);
 
 } // namespace utils

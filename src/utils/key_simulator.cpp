@@ -42,11 +42,11 @@ private:
 
 } // namespace
 
-shell::Result<KeySimulator> KeySimulator::open()
+base::Result<KeySimulator> KeySimulator::open()
 {
     xdo_t* instance = xdo_new(nullptr);
     if (!instance)
-        return shell::make_error("keyboard simulation: cannot open the X display");
+        return base::make_error("keyboard simulation: cannot open the X display");
     return KeySimulator(instance);
 }
 
@@ -64,7 +64,7 @@ KeySimulator::~KeySimulator()
     xdo_free(xdo_);
 }
 
-shell::Result<void> KeySimulator::key(std::string_view keysym, KeyDirection direction)
+base::Result<void> KeySimulator::key(std::string_view keysym, KeyDirection direction)
 {
     std::string name(keysym);
     int status = XDO_ERROR;
@@ -84,18 +84,18 @@ shell::Result<void> KeySimulator::key(std::string_view keysym, KeyDirection dire
         break;
     }
     if (status != XDO_SUCCESS)
-        return shell::make_error("keyboard simulation: the key event " + name + " was refused");
+        return base::make_error("keyboard simulation: the key event " + name + " was refused");
     return {};
 }
 
-shell::Result<void> KeySimulator::type_text(std::string_view text)
+base::Result<void> KeySimulator::type_text(std::string_view text)
 {
     if (text.find('\0') != std::string_view::npos)
-        return shell::make_error("keyboard simulation: the text holds a NUL character and cannot be typed");
+        return base::make_error("keyboard simulation: the text holds a NUL character and cannot be typed");
     Utf8CharacterLocale utf8;
     std::string owned(text);
     if (xdo_enter_text_window(xdo_, CURRENTWINDOW, owned.c_str(), kKeyDelayMicros) != XDO_SUCCESS)
-        return shell::make_error("keyboard simulation: typing the text failed");
+        return base::make_error("keyboard simulation: typing the text failed");
     return {};
 }
 

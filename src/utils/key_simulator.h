@@ -5,7 +5,7 @@
 // leaves a modifier held down in another application.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,7 @@ enum class KeyDirection { press, release, click };
 class KeySimulator {
 public:
     // Opens the display named by DISPLAY.
-    static shell::Result<KeySimulator> open();
+    static base::Result<KeySimulator> open();
 
     KeySimulator(KeySimulator&& other) noexcept;
     KeySimulator& operator=(KeySimulator&&) = delete;
@@ -29,10 +29,10 @@ public:
 
     // Sends one key event to the window holding the keyboard focus; a release
     // is sent also when the key is not down.
-    shell::Result<void> key(std::string_view keysym, KeyDirection direction);
+    base::Result<void> key(std::string_view keysym, KeyDirection direction);
 
     // Types the text at the keyboard focus.
-    shell::Result<void> type_text(std::string_view text);
+    base::Result<void> type_text(std::string_view text);
 
 private:
     explicit KeySimulator(xdo* instance) : xdo_(instance) {}

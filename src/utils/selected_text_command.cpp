@@ -1,16 +1,16 @@
 #include "utils/selected_text_command.h"
 
+#include "base/unicode_text.h"
 #include "config/config.h"
 #include "insertion/active_window.h"
 #include "shell/event_bus.h"
 #include "utils/selection.h"
-#include "utils/unicode_text.h"
 #include "windows/translator_window.h"
 
 #include <cstdio>
 #include <string>
 
-namespace selection {
+namespace utils {
 
 void show_translator_window_with_selected_text_command()
 {
@@ -25,7 +25,7 @@ void show_translator_window_with_selected_text_command()
         std::fprintf(stderr, "Error getting selected text natively: %s\n", captured.error().c_str());
 
     auto window = windows::show_translator_window({.center = false, .to_pointer = true, .focus = true});
-    if (!utils::is_blank(text))
+    if (!base::is_blank(text))
         shell::events::emit("change-text", text);
     if (!(config && config->restore_previous_position == true))
         windows::position_translator_window_to_cursor(*window);
@@ -33,4 +33,4 @@ void show_translator_window_with_selected_text_command()
     shell::events::emit("show", "");
 }
 
-} // namespace selection
+} // namespace utils

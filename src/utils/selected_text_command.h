@@ -4,8 +4,8 @@
 // Blocks its thread for the capture (at least 150 ms); run it off the GUI thread.
 #pragma once
 
-namespace selection {
+namespace utils {
 
 void show_translator_window_with_selected_text_command();
 
-} // namespace selection
+} // namespace utils

@@ -3,18 +3,18 @@
 #include "utils/clipboard_capture.h"
 #include "utils/key_chords.h"
 
-namespace selection {
+namespace utils {
 
 std::mutex COPY_PASTE_LOCKER;
 
-shell::Result<void> copy(utils::KeySimulator& keys) { return utils::control_chord(keys, COPY_PASTE_LOCKER, "c"); }
+base::Result<void> copy_selection(KeySimulator& keys) { return control_chord(keys, COPY_PASTE_LOCKER, "c"); }
 
-shell::Result<std::string> get_selected_text()
+base::Result<std::string> get_selected_text()
 {
     auto keys = utils::KeySimulator::open();
     if (!keys)
-        return shell::make_error(keys.error());
-    return utils::capture_through_clipboard([&] { return selection::copy(*keys); });
+        return base::make_error(keys.error());
+    return utils::capture_through_clipboard([&] { return copy_selection(*keys); });
 }
 
-} // namespace selection
+} // namespace utils

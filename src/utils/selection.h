@@ -4,23 +4,23 @@
 // serialised against the writing session's `copy` chord.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 #include "utils/key_simulator.h"
 
 #include <mutex>
 #include <string>
 
-namespace selection {
+namespace utils {
 
-// Held only while copy() sends its key events.
+// Held only while copy_selection() sends its key events.
 extern std::mutex COPY_PASTE_LOCKER;
 
 // Releases Control_L, Alt_L, Shift_L, space and Tab, presses Control_L, clicks
 // c and releases Control_L; stops at the first refused key event.
-shell::Result<void> copy(utils::KeySimulator& keys);
+base::Result<void> copy_selection(KeySimulator& keys);
 
 // The selected text, the empty text when nothing was captured, or the error
 // of the keyboard simulation or the clipboard.
-shell::Result<std::string> get_selected_text();
+base::Result<std::string> get_selected_text();
 
-} // namespace selection
+} // namespace utils

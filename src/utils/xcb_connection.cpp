@@ -32,22 +32,22 @@ std::string xcb_request_error_text(const xcb_generic_error_t& error)
            std::to_string(error.major_code) + "." + std::to_string(error.minor_code);
 }
 
-shell::Result<XcbConnection> XcbConnection::connect()
+base::Result<XcbConnection> XcbConnection::connect()
 {
     int screen = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screen);
     if (int code = xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return shell::make_error(xcb_connection_error_text(code));
+        return base::make_error(xcb_connection_error_text(code));
     }
     return XcbConnection(connection, screen);
 }
 
-shell::Result<XcbConnection> XcbConnection::connect_with_screen()
+base::Result<XcbConnection> XcbConnection::connect_with_screen()
 {
     auto connection = connect();
     if (connection && !connection->screen())
-        return shell::make_error("the display has no default screen");
+        return base::make_error("the display has no default screen");
     return connection;
 }
 
@@ -71,14 +71,14 @@ xcb_screen_t* XcbConnection::screen() const
     return nullptr;
 }
 
-shell::Result<void> XcbConnection::check() const
+base::Result<void> XcbConnection::check() const
 {
     if (int code = xcb_connection_has_error(connection_))
-        return shell::make_error(xcb_connection_error_text(code));
+        return base::make_error(xcb_connection_error_text(code));
     return {};
 }
 
-shell::Result<xcb_atom_t> XcbConnection::intern_atom(std::string_view name, bool only_if_exists) const
+base::Result<xcb_atom_t> XcbConnection::intern_atom(std::string_view name, bool only_if_exists) const
 {
     auto cookie = xcb_intern_atom(connection_, only_if_exists ? 1 : 0, static_cast<std::uint16_t>(name.size()),
                                   name.data());
@@ -89,7 +89,7 @@ shell::Result<xcb_atom_t> XcbConnection::intern_atom(std::string_view name, bool
     return reply->atom;
 }
 
-shell::Result<std::vector<std::uint8_t>> XcbConnection::read_property(xcb_window_t window, xcb_atom_t property,
+base::Result<std::vector<std::uint8_t>> XcbConnection::read_property(xcb_window_t window, xcb_atom_t property,
                                                                       xcb_atom_t type) const
 {
     std::vector<std::uint8_t> bytes;
@@ -111,7 +111,7 @@ shell::Result<std::vector<std::uint8_t>> XcbConnection::read_property(xcb_window
     }
 }
 
-shell::Result<void> XcbConnection::round_trip() const
+base::Result<void> XcbConnection::round_trip() const
 {
     xcb_generic_error_t* error = nullptr;
     XcbReply<xcb_get_input_focus_reply_t> reply(
@@ -121,13 +121,13 @@ shell::Result<void> XcbConnection::round_trip() const
     return {};
 }
 
-shell::Error XcbConnection::request_failure(xcb_generic_error_t* error, std::string_view request) const
+base::Error XcbConnection::request_failure(xcb_generic_error_t* error, std::string_view request) const
 {
     XcbReply<xcb_generic_error_t> owned(error);
     if (owned)
-        return shell::make_error(xcb_request_error_text(*owned));
+        return base::make_error(xcb_request_error_text(*owned));
     auto broken = check();
-    return shell::make_error(broken ? "X11 connection error: no reply to " + std::string(request) : broken.error());
+    return base::make_error(broken ? "X11 connection error: no reply to " + std::string(request) : broken.error());
 }
 
 } // namespace utils

@@ -3,7 +3,7 @@
 // atoms, reading window properties, and readable texts for libxcb's failures.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <xcb/xcb.h>
 
@@ -33,10 +33,10 @@ std::string xcb_request_error_text(const xcb_generic_error_t& error);
 class XcbConnection {
 public:
     // Connects to the display named by DISPLAY.
-    static shell::Result<XcbConnection> connect();
+    static base::Result<XcbConnection> connect();
     // As connect(), and fails unless the display has its default screen, so
     // that screen() is never null afterwards.
-    static shell::Result<XcbConnection> connect_with_screen();
+    static base::Result<XcbConnection> connect_with_screen();
 
     XcbConnection(XcbConnection&& other) noexcept;
     XcbConnection& operator=(XcbConnection&&) = delete;
@@ -50,21 +50,21 @@ public:
     xcb_screen_t* screen() const;
 
     // The text of the connection's failure, when it has failed.
-    shell::Result<void> check() const;
+    base::Result<void> check() const;
 
-    shell::Result<xcb_atom_t> intern_atom(std::string_view name, bool only_if_exists = false) const;
+    base::Result<xcb_atom_t> intern_atom(std::string_view name, bool only_if_exists = false) const;
 
     // The property's raw bytes (whole), or an empty vector when it is not set
     // or of another type; XCB_ATOM_ANY accepts every type.
-    shell::Result<std::vector<std::uint8_t>> read_property(xcb_window_t window, xcb_atom_t property,
+    base::Result<std::vector<std::uint8_t>> read_property(xcb_window_t window, xcb_atom_t property,
                                                            xcb_atom_t type) const;
 
     // Waits until the server has handled every request sent so far.
-    shell::Result<void> round_trip() const;
+    base::Result<void> round_trip() const;
 
     // Why a request's reply did not come: its X error (freed here) when there
     // is one, else the connection's failure.
-    shell::Error request_failure(xcb_generic_error_t* error, std::string_view request) const;
+    base::Error request_failure(xcb_generic_error_t* error, std::string_view request) const;
 
 private:
     XcbConnection(xcb_connection_t* connection, int screen) : connection_(connection), preferred_screen_(screen) {}

@@ -17,7 +17,7 @@ shell::Position centre_of(const shell::Monitor& m)
 }
 
 // The optional result of a monitor query; a failed query counts as none.
-std::optional<shell::Monitor> monitor_or_none(shell::Result<std::optional<shell::Monitor>> answer)
+std::optional<shell::Monitor> monitor_or_none(base::Result<std::optional<shell::Monitor>> answer)
 {
     if (!answer) {
         std::fprintf(stderr, "Error getting monitor: %s\n", answer.error().c_str());

@@ -38,7 +38,7 @@ std::shared_ptr<shell::Window> build_translator_window(const std::optional<confi
     return windows::build_window(builder);
 }
 
-void print_failure(const char* what, const shell::Result<void>& done)
+void print_failure(const char* what, const base::Result<void>& done)
 {
     if (!done)
         std::fprintf(stderr, "%s%s\n", what, done.error().c_str());

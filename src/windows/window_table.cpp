@@ -94,7 +94,7 @@ void handle_webview_build_failure(const std::string& error)
     shell::panic("failed to create webview window: " + error);
 }
 
-void expect_ok(shell::Result<void> done, std::source_location where)
+void expect_ok(base::Result<void> done, std::source_location where)
 {
     if (!done)
         shell::panic(done.error(), where);

@@ -24,10 +24,10 @@ void post_process_window(shell::Window& window);
 
 // A window operation that fails here is an unexpected internal failure,
 // reported where it was asked for.
-void expect_ok(shell::Result<void> done, std::source_location where = std::source_location::current());
+void expect_ok(base::Result<void> done, std::source_location where = std::source_location::current());
 
 // For the window operations whose failure changes nothing for the caller.
-inline void ignore_failure(const shell::Result<void>&) {}
+inline void ignore_failure(const base::Result<void>&) {}
 
 [[noreturn]] void handle_webview_build_failure(const std::string& error);
 

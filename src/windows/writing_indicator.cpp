@@ -12,8 +12,8 @@
 
 namespace windows {
 
-utils::Locked<std::optional<std::string>> WRITING_INDICATOR_PENDING_LANG;
-utils::Locked<std::optional<placement::Anchor>> CACHED_ANCHOR;
+base::Locked<std::optional<std::string>> WRITING_INDICATOR_PENDING_LANG;
+base::Locked<std::optional<placement::Anchor>> CACHED_ANCHOR;
 
 namespace {
 

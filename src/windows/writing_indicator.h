@@ -5,8 +5,8 @@
 // a page that starts listening only after the announcement.
 #pragma once
 
+#include "base/locked.h"
 #include "shell/window.h"
-#include "utils/locked.h"
 #include "windows/placement.h"
 
 #include <cstdint>
@@ -16,11 +16,11 @@
 namespace windows {
 
 // The target language of the writing run that the indicator announces.
-extern utils::Locked<std::optional<std::string>> WRITING_INDICATOR_PENDING_LANG;
+extern base::Locked<std::optional<std::string>> WRITING_INDICATOR_PENDING_LANG;
 
 // The place of the text being written, in logical pixels. The writing session
 // empties it at the start of every run; nothing on this desktop sets it.
-extern utils::Locked<std::optional<placement::Anchor>> CACHED_ANCHOR;
+extern base::Locked<std::optional<placement::Anchor>> CACHED_ANCHOR;
 
 // Places the indicator centred below the anchor, inside the monitor under the
 // pointer. A scale factor that is not positive and finite is an unexpected

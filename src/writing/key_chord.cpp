@@ -1,6 +1,6 @@
 #include "writing/key_chord.h"
 
-#include "utils/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <X11/Xlib.h>
 
@@ -27,7 +27,7 @@ std::vector<std::string_view> split_key_chord(std::string_view chord)
     std::vector<std::string_view> pieces;
     for (;;) {
         auto plus = chord.find('+');
-        pieces.push_back(utils::trim_white_space(chord.substr(0, plus)));
+        pieces.push_back(base::trim_white_space(chord.substr(0, plus)));
         if (plus == std::string_view::npos)
             return pieces;
         chord.remove_prefix(plus + 1);

@@ -20,13 +20,13 @@ constexpr auto kAfterCharacter = 20ms;
 
 // The first piece of a run selects everything first when the run took the
 // whole content. Both flags stay locked across the chord and its pause.
-shell::Result<void> prepare_first_piece(utils::KeySimulator& keys)
+base::Result<void> prepare_first_piece(utils::KeySimulator& keys)
 {
-    return IS_FIRST_CHUNK.with_locked([&](bool& first) -> shell::Result<void> {
+    return IS_FIRST_CHUNK.with_locked([&](bool& first) -> base::Result<void> {
         if (!first)
             return {};
         first = false;
-        return FIRST_CHUNK_MODE.with_locked([&](bool& select_everything) -> shell::Result<void> {
+        return FIRST_CHUNK_MODE.with_locked([&](bool& select_everything) -> base::Result<void> {
             if (!select_everything)
                 return {};
             if (auto sent = utils::select_all(keys); !sent)
@@ -47,7 +47,7 @@ std::vector<ChordKey> newline_chord()
     return chord_keys(split_key_chord(*config->writing_newline_hotkey));
 }
 
-shell::Result<void> send_chord_key(utils::KeySimulator& keys, const ChordKey& key, utils::KeyDirection direction)
+base::Result<void> send_chord_key(utils::KeySimulator& keys, const ChordKey& key, utils::KeyDirection direction)
 {
     auto sent = keys.key(key.keysym, direction);
     if (!sent && key.named)
@@ -55,7 +55,7 @@ shell::Result<void> send_chord_key(utils::KeySimulator& keys, const ChordKey& ke
     return {};
 }
 
-shell::Result<void> press_chord(utils::KeySimulator& keys, const std::vector<ChordKey>& chord)
+base::Result<void> press_chord(utils::KeySimulator& keys, const std::vector<ChordKey>& chord)
 {
     for (const auto& key : chord)
         if (auto sent = send_chord_key(keys, key, utils::KeyDirection::press); !sent)
@@ -84,7 +84,7 @@ void type_or_pass_over(utils::KeySimulator& keys, std::string_view character)
         static_cast<void>(keys.type_text(character));
 }
 
-shell::Result<void> do_write_to_input(utils::KeySimulator& keys, std::string_view text)
+base::Result<void> do_write_to_input(utils::KeySimulator& keys, std::string_view text)
 {
     std::lock_guard input(utils::INPUT_LOCK);
     for (std::size_t at = 0; at < text.size();) {
@@ -105,11 +105,11 @@ shell::Result<void> do_write_to_input(utils::KeySimulator& keys, std::string_vie
 
 } // namespace
 
-shell::Result<void> write_to_input(std::string_view text)
+base::Result<void> write_to_input(std::string_view text)
 {
     auto keys = utils::KeySimulator::open();
     if (!keys)
-        return shell::make_error(keys.error());
+        return base::make_error(keys.error());
     note_run_activity();
     if (auto prepared = prepare_first_piece(*keys); !prepared)
         return prepared;

@@ -7,7 +7,7 @@
 // character otherwise. Blocks for the whole typing: call it off the GUI thread.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <string_view>
 
@@ -16,6 +16,6 @@ namespace writing {
 // Fails when the keyboard cannot be reached, the select-all chord is refused
 // or a named key of the line-break chord is refused; a character that cannot
 // be typed is passed over.
-shell::Result<void> write_to_input(std::string_view text);
+base::Result<void> write_to_input(std::string_view text);
 
 } // namespace writing

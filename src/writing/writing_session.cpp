@@ -1,13 +1,13 @@
 #include "writing/writing_session.h"
 
+#include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "shell/event_bus.h"
 #include "shell/panic.h"
 #include "shell/plugins/analytics_plugin.h"
-#include "shell/utf8.h"
 #include "utils/clipboard_capture.h"
 #include "utils/key_chords.h"
 #include "utils/key_simulator.h"
-#include "utils/unicode_text.h"
 #include "windows/writing_indicator.h"
 
 #include <system_error>
@@ -15,9 +15,9 @@
 
 namespace writing {
 
-utils::Locked<RunState> IS_WRITING;
-utils::Locked<bool> IS_FIRST_CHUNK{true};
-utils::Locked<bool> FIRST_CHUNK_MODE{true};
+base::Locked<RunState> IS_WRITING;
+base::Locked<bool> IS_FIRST_CHUNK{true};
+base::Locked<bool> FIRST_CHUNK_MODE{true};
 
 namespace {
 
@@ -37,7 +37,7 @@ bool start_run()
     });
 }
 
-void set_flag(utils::Locked<bool>& flag, bool value)
+void set_flag(base::Locked<bool>& flag, bool value)
 {
     flag.with_locked([value](bool& stored) { stored = value; });
 }
@@ -46,7 +46,7 @@ void set_flag(utils::Locked<bool>& flag, bool value)
 // cannot travel as JSON, and with no listener no page would ever finish the run.
 bool hand_over(const std::string& text)
 {
-    if (!shell::is_valid_utf8(text) || !shell::events::has_listener("writing-text"))
+    if (!base::is_valid_utf8(text) || !shell::events::has_listener("writing-text"))
         return false;
     shell::events::emit("writing-text", text);
     note_run_activity();
@@ -88,7 +88,7 @@ std::string whole_content_for_page(std::string_view content)
     return text;
 }
 
-shell::Result<void> writing_command()
+base::Result<void> writing_command()
 {
     if (!start_run())
         return {};
@@ -99,7 +99,7 @@ shell::Result<void> writing_command()
 
     auto keys = utils::KeySimulator::open();
     if (!keys)
-        return shell::make_error(keys.error());
+        return base::make_error(keys.error());
 
     auto selected = utils::get_selected_text_by_clipboard(*keys, false);
     if (selected && !selected->empty()) {
@@ -113,14 +113,14 @@ shell::Result<void> writing_command()
         return sent;
     auto whole = utils::get_selected_text_by_clipboard(*keys, true);
     auto text = whole_content_for_page(whole ? *whole : std::string());
-    if (!utils::is_blank(text)) {
+    if (!base::is_blank(text)) {
         set_flag(FIRST_CHUNK_MODE, true);
         guard.keep = hand_over(text);
     }
     return {};
 }
 
-shell::Result<void> finish_writing()
+base::Result<void> finish_writing()
 {
     IS_WRITING.with_locked([](RunState& state) { state.writing = false; });
     set_flag(IS_FIRST_CHUNK, true);
@@ -135,7 +135,7 @@ shell::Result<void> finish_writing()
             });
         }).detach();
     } catch (const std::system_error&) {
-        return shell::make_error("failed to spawn thread");
+        return base::make_error("failed to spawn thread");
     }
     return {};
 }

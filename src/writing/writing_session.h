@@ -8,8 +8,8 @@
 // nothing. The commands simulate keys and wait: call them off the GUI thread.
 #pragma once
 
-#include "shell/result.h"
-#include "utils/locked.h"
+#include "base/locked.h"
+#include "base/result.h"
 
 #include <chrono>
 #include <string>
@@ -29,12 +29,12 @@ struct RunState {
     Clock::time_point last_activity{};  // the start, the hand-over or the last typed piece
 };
 
-extern utils::Locked<RunState> IS_WRITING;
+extern base::Locked<RunState> IS_WRITING;
 // The next piece typed is the first of its run.
-extern utils::Locked<bool> IS_FIRST_CHUNK;
+extern base::Locked<bool> IS_FIRST_CHUNK;
 // Before the first piece is typed, everything in the input is selected: the
 // run took the input's whole content rather than its selection.
-extern utils::Locked<bool> FIRST_CHUNK_MODE;
+extern base::Locked<bool> FIRST_CHUNK_MODE;
 
 // True while `state` is a run that has shown a sign of life within the bound.
 bool run_in_progress(const RunState& state, Clock::time_point now);
@@ -62,11 +62,11 @@ std::string whole_content_for_page(std::string_view content);
 // that, and emits "writing-text" when there is a text. A text that no page
 // can receive ends the run at once. Fails when the keyboard cannot be reached
 // or the select-all chord is refused; the run has ended then.
-shell::Result<void> writing_command();
+base::Result<void> writing_command();
 
 // Ends the run (also when none is in progress), emits
 // "writing-indicator-finish" and, 700 ms later on a thread of its own, takes
 // the writing indicator down unless a newer run has shown it meanwhile.
-shell::Result<void> finish_writing();
+base::Result<void> finish_writing();
 
 } // namespace writing

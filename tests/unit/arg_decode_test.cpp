@@ -11,9 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-const command_table::Command& command(std::string_view name)
+const quolva::Command& command(std::string_view name)
 {
-    for (const auto& c : command_table::commands())
+    for (const auto& c : quolva::commands())
         if (c.name == name)
             return c;
     throw std::runtime_error("no command " + std::string(name));
@@ -32,7 +32,7 @@ class RefusedArgs : public testing::TestWithParam<Refusal> {};
 TEST_P(RefusedArgs, NameTheKeyTheCommandAndTheReason)
 {
     const auto& c = GetParam();
-    auto decoded = arg_decode::decode_args(command(c.command), json::parse(c.args));
+    auto decoded = quolva::decode_args(command(c.command), json::parse(c.args));
     ASSERT_FALSE(decoded.ok());
     EXPECT_EQ(decoded.error(), c.error);
 }
@@ -83,17 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DecodedArgs, ReadEachValueByKeyAndIgnoreOtherKeys)
 {
-    auto shot = arg_decode::decode_args(command("screenshot"), json::parse(R"({"y":7,"x":-5,"extra":"ignored"})"));
+    auto shot = quolva::decode_args(command("screenshot"), json::parse(R"({"y":7,"x":-5,"extra":"ignored"})"));
     ASSERT_TRUE(shot.ok()) << shot.error();
     EXPECT_EQ(shot->i32("x"), -5);
     EXPECT_EQ(shot->i32("y"), 7);
 
-    auto cut = arg_decode::decode_args(command("cut_image"),
+    auto cut = quolva::decode_args(command("cut_image"),
                                        json::parse(R"({"left":0,"top":4294967295,"width":3,"height":4})"));
     ASSERT_TRUE(cut.ok()) << cut.error();
     EXPECT_EQ(cut->u32("top"), std::numeric_limits<std::uint32_t>::max());
 
-    auto fetch = arg_decode::decode_args(command("fetch_stream"),
+    auto fetch = quolva::decode_args(command("fetch_stream"),
                                          json::parse(R"({"id":"r1","url":"https://h/","optionsStr":"{}","x":null})"));
     ASSERT_TRUE(fetch.ok()) << fetch.error();
     EXPECT_EQ(fetch->text("optionsStr"), "{}");
@@ -108,7 +108,7 @@ TEST(DecodedArgs, AFloatTakesAnyNumber)
     const float inf = std::numeric_limits<float>::infinity();
     for (auto c : {Case{"1", 1.0f}, Case{"1.25", 1.25f}, Case{"-3", -3.0f}, Case{"1e300", inf}, Case{"-1e300", -inf}}) {
         auto args = json::parse(std::string(R"({"text":"t","lang":"en","rate":)") + c.rate + "}");
-        auto tts = arg_decode::decode_args(command("synthesize_local_tts"), args);
+        auto tts = quolva::decode_args(command("synthesize_local_tts"), args);
         ASSERT_TRUE(tts.ok()) << tts.error();
         EXPECT_EQ(tts->f32("rate"), c.expected) << c.rate;
     }
@@ -117,7 +117,7 @@ TEST(DecodedArgs, AFloatTakesAnyNumber)
 TEST(DecodedArgs, CommandsWithoutArgumentsTakeAnything)
 {
     for (const char* args : {"null", "{}", R"({"a":1})", "[]"})
-        EXPECT_TRUE(arg_decode::decode_args(command("get_update_result"), json::parse(args)).ok()) << args;
+        EXPECT_TRUE(quolva::decode_args(command("get_update_result"), json::parse(args)).ok()) << args;
 }
 
 } // namespace

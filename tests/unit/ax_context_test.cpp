@@ -39,7 +39,7 @@ TEST(AxContextRecord, EscapesTextsAndKeepsParagraphsInOrder)
 TEST(AxContextRecord, MatchesTheTypeTheBindingsDeclare)
 {
     for (std::string_view name : {"read_ax_context_narrow", "read_ax_context_wide"}) {
-        const auto& commands = command_table::commands();
+        const auto& commands = quolva::commands();
         auto command = std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.name == name; });
         ASSERT_NE(command, commands.end());
         ASSERT_TRUE(command->result.ok.definition);

@@ -12,7 +12,7 @@ struct Counting {
     int builds = 0;
     ClientCache::Builder builder()
     {
-        return [this]() -> shell::Result<ClientCache::Client> {
+        return [this]() -> base::Result<ClientCache::Client> {
             ++builds;
             return HttpClient::build({});
         };
@@ -53,7 +53,7 @@ TEST(ClientCache, AFailedBuildChangesNothing)
     Counting count;
     for (const char* key : {"k1", "k2", "k3", "k4"})
         ASSERT_TRUE(cache.get(key, count.builder()));
-    auto failed = cache.get("k5", [] { return shell::Result<ClientCache::Client>(shell::make_error("no TLS")); });
+    auto failed = cache.get("k5", [] { return base::Result<ClientCache::Client>(base::make_error("no TLS")); });
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), "no TLS");
     EXPECT_EQ(cache.size(), 4u);

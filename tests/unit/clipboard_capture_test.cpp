@@ -64,7 +64,7 @@ TEST_P(Capture, ReadsTheCopyAndPutsTheEarlierContentBack)
     const auto& c = GetParam();
     put_earlier(c.earlier);
     auto started = std::chrono::steady_clock::now();
-    auto captured = utils::capture_through_clipboard([&]() -> shell::Result<void> {
+    auto captured = utils::capture_through_clipboard([&]() -> base::Result<void> {
         EXPECT_EQ(xclip_out(), "") << "the marker should be on the clipboard before the chord";
         if (c.copied)
             xclip_in(*c.copied);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CaptureFailure, AReadBackWithoutTextIsNothingAndTheEarlierTextComesBack)
 {
     put_earlier(Earlier::text);
-    auto captured = utils::capture_through_clipboard([]() -> shell::Result<void> {
+    auto captured = utils::capture_through_clipboard([]() -> base::Result<void> {
         xclip_in(kPng, "image/png");  // the application copied only an image
         return {};
     });
@@ -102,7 +102,7 @@ TEST(CaptureFailure, AReadBackWithoutTextIsNothingAndTheEarlierTextComesBack)
 TEST(CaptureFailure, ARefusedChordStillPutsTheEarlierTextBack)
 {
     put_earlier(Earlier::text);
-    auto captured = utils::capture_through_clipboard([] { return shell::Result<void>(shell::make_error("refused")); });
+    auto captured = utils::capture_through_clipboard([] { return base::Result<void>(base::make_error("refused")); });
     ASSERT_FALSE(captured);
     EXPECT_EQ(captured.error(), "refused");
     expect_earlier_back(Earlier::text);
@@ -114,12 +114,12 @@ TEST(CaptureConcurrency, OverlappingCapturesLeaveTheUsersText)
 {
     put_earlier(Earlier::text);
     auto copy_word = [](const char* word) {
-        return [word]() -> shell::Result<void> {
+        return [word]() -> base::Result<void> {
             xclip_in(word);
             return {};
         };
     };
-    shell::Result<std::string> first = std::string(), second = std::string();
+    base::Result<std::string> first = std::string(), second = std::string();
     std::thread a([&] { first = utils::capture_through_clipboard(copy_word("one")); });
     std::thread b([&] { second = utils::capture_through_clipboard(copy_word("two")); });
     a.join();

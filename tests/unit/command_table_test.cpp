@@ -11,13 +11,13 @@
 
 namespace {
 
-using command_table::CommandKind;
-using type_description::DataType;
+using quolva::CommandKind;
+using quolva::DataType;
 
-std::vector<std::string> names_where(bool (*keep)(const command_table::Command&))
+std::vector<std::string> names_where(bool (*keep)(const quolva::Command&))
 {
     std::vector<std::string> names;
-    for (const auto& c : command_table::commands())
+    for (const auto& c : quolva::commands())
         if (keep(c))
             names.emplace_back(c.name);
     return names;
@@ -50,7 +50,7 @@ TEST(CommandTable, ListsTheThirtyThreeCommandsInBindingOrder)
 TEST(CommandTable, ThirteenCommandsAreSynchronous)
 {
     std::vector<size_t> sync;
-    const auto& table = command_table::commands();
+    const auto& table = quolva::commands();
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].kind == CommandKind::sync)
             sync.push_back(i);
@@ -62,7 +62,7 @@ TEST(CommandTable, ThreeCommandsAreFallibleWithATextError)
     EXPECT_EQ(names_where([](const auto& c) { return c.result.fallible(); }),
               (std::vector<std::string>{"fetch_stream", "insert_translation_into_previous_input",
                                         "synthesize_local_tts"}));
-    for (const auto& c : command_table::commands())
+    for (const auto& c : quolva::commands())
         if (c.result.fallible()) {
             EXPECT_EQ(c.result.error->kind, DataType::Kind::string) << c.name;
         }
@@ -70,8 +70,8 @@ TEST(CommandTable, ThreeCommandsAreFallibleWithATextError)
 
 TEST(CommandTable, ArgumentsCarryTheKeysThePagesSendAndTheirTypes)
 {
-    using enum command_table::ArgType;
-    using Args = std::vector<std::pair<std::string, command_table::ArgType>>;
+    using enum quolva::ArgType;
+    using Args = std::vector<std::pair<std::string, quolva::ArgType>>;
     const std::map<std::string, Args> expected = {
         {"fetch_stream", {{"id", text}, {"url", text}, {"optionsStr", text}}},
         {"log_perf_line", {{"line", text}}},
@@ -84,7 +84,7 @@ TEST(CommandTable, ArgumentsCarryTheKeysThePagesSendAndTheirTypes)
         {"synthesize_local_tts", {{"text", text}, {"lang", text}, {"rate", f32}}},
     };
     std::map<std::string, Args> actual;
-    for (const auto& c : command_table::commands())
+    for (const auto& c : quolva::commands())
         for (const auto& arg : c.arguments)
             actual[std::string(c.name)].emplace_back(arg.key, arg.type);
     EXPECT_EQ(actual, expected);
@@ -94,23 +94,23 @@ TEST(CommandTable, ArgumentsCarryTheKeysThePagesSendAndTheirTypes)
 // name; the dispatcher reads it by key. The two must agree.
 TEST(CommandTable, DescribedNamesAreTheSnakeCaseFormOfTheKeys)
 {
-    for (const auto& c : command_table::commands()) {
+    for (const auto& c : quolva::commands()) {
         for (const auto& arg : c.arguments) {
             std::string name(arg.name);
             EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char ch) { return std::isupper(ch); })) << name;
             EXPECT_EQ(camel_case(name), arg.key) << c.name;
         }
     }
-    type_description::TypeCollection types;
-    auto descriptions = command_table::export_command_types(types);
+    quolva::TypeCollection types;
+    auto descriptions = quolva::export_command_types(types);
     EXPECT_EQ(descriptions[9].arguments[2].name, "options_str");
     EXPECT_EQ(descriptions[14].arguments[0].name, "target_language");
 }
 
 TEST(CommandTable, ExportDescribesEveryCommandAndRegistersEachNamedTypeOnce)
 {
-    type_description::TypeCollection types;
-    auto descriptions = command_table::export_command_types(types);
+    quolva::TypeCollection types;
+    auto descriptions = quolva::export_command_types(types);
     ASSERT_EQ(descriptions.size(), 33u);
     EXPECT_EQ(descriptions.front().name, "get_config_content");
     EXPECT_EQ(descriptions.back().name, "recover_webview_visibility");
@@ -143,7 +143,7 @@ TEST(CommandTable, ThreeCommandsCarryDocumentation)
     EXPECT_EQ(names_where([](const auto& c) { return !c.documentation.empty(); }),
               (std::vector<std::string>{"log_perf_line", "get_writing_indicator_pending_lang",
                                         "recover_webview_visibility"}));
-    EXPECT_EQ(command_table::commands()[10].documentation,
+    EXPECT_EQ(quolva::commands()[10].documentation,
               " Receives the renderer's finished latency traces and prints them to the\n"
               " app's stdout, which is the only observability channel a packaged build\n"
               " reliably has.");

@@ -2,8 +2,8 @@
 
 #include "main/command_bodies.h"
 #include "main/command_table.h"
-#include "main/update_state.h"
 #include "shell/runtime.h"
+#include "shell/update_state.h"
 #include "windows/translator_window.h"
 
 #include <glib.h>
@@ -52,7 +52,7 @@ protected:
         Pending pending;
         shell::ipc::Invocation invocation(command, std::move(args), window,
                                           [envelope = pending.envelope](const json& e) { *envelope = e; });
-        pending.handled = dispatcher::dispatch(invocation);
+        pending.handled = quolva::dispatch(invocation);
         return pending;
     }
 
@@ -83,21 +83,21 @@ TEST_F(Dispatcher, UpdateResultFollowsTheBackgroundChecks)
 {
     EXPECT_EQ(answer("get_update_result"), ok(json::parse("[false,null]")));
 
-    update_state::set_update_result(std::nullopt);
+    shell::update_state::set_update_result(std::nullopt);
     EXPECT_EQ(answer("get_update_result"), ok(json::parse("[true,null]")));
 
-    update_state::set_update_result(update_state::UpdateResult{"2.1.0", "2.0.0", "Fixes"});
+    shell::update_state::set_update_result(shell::update_state::UpdateResult{"2.1.0", "2.0.0", "Fixes"});
     EXPECT_EQ(answer("get_update_result"),
               ok(json::parse(R"([true,{"version":"2.1.0","currentVersion":"2.0.0","body":"Fixes"}])")));
 
-    update_state::set_update_result(update_state::UpdateResult{"2.1.0", "2.0.0", std::nullopt});
+    shell::update_state::set_update_result(shell::update_state::UpdateResult{"2.1.0", "2.0.0", std::nullopt});
     EXPECT_EQ(answer("get_update_result"),
               ok(json::parse(R"([true,{"version":"2.1.0","currentVersion":"2.0.0","body":null}])")));
 }
 
 TEST_F(Dispatcher, UpdateResultIsWrittenWithItsKeysInOrder)
 {
-    EXPECT_EQ(update_state::to_json({"3.0.0", "2.0.0", std::nullopt}).dump(),
+    EXPECT_EQ(shell::update_state::to_json({"3.0.0", "2.0.0", std::nullopt}).dump(),
               R"({"version":"3.0.0","currentVersion":"2.0.0","body":null})");
 }
 
@@ -139,24 +139,24 @@ TEST_F(Dispatcher, DecodingErrorsRejectTheCallWithoutRunningTheBody)
 TEST_F(Dispatcher, CommandsWithoutABodyAreNotAvailable)
 {
     shell::ipc::Invocation invocation("not_built", json::object(), "translator", [](const json&) {});
-    arg_decode::CommandArgs args({});
-    auto answered = command_bodies::body_of("not_built")(command_bodies::CommandCall{invocation, args});
+    quolva::CommandArgs args({});
+    auto answered = quolva::body_of("not_built")(quolva::CommandCall{invocation, args});
     ASSERT_FALSE(answered);
     EXPECT_EQ(answered.error(), "not available in this build: not_built");
 }
 
 TEST_F(Dispatcher, EveryCommandOfTheTableHasABody)
 {
-    for (const auto& command : command_table::commands())
-        EXPECT_TRUE(command_bodies::registered().contains(command.name) ||
-                    command_bodies::deferred_body_of(command.name))
+    for (const auto& command : quolva::commands())
+        EXPECT_TRUE(quolva::registered_bodies().contains(command.name) ||
+                    quolva::deferred_body_of(command.name))
             << command.name;
 }
 
 TEST_F(Dispatcher, EveryRegisteredBodyBelongsToACommandOfTheTable)
 {
-    for (const auto& [name, body] : command_bodies::registered()) {
-        const auto& table = command_table::commands();
+    for (const auto& [name, body] : quolva::registered_bodies()) {
+        const auto& table = quolva::commands();
         EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const auto& c) { return c.name == name; })) << name;
     }
 }

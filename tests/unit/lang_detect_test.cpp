@@ -123,15 +123,15 @@ TEST(LanguageNames, KeepTheirExactCodePoints)
 
 TEST(DetectLangCommand, AnswersTheNameAsAJsonString)
 {
-    const command_table::Command* command = nullptr;
-    for (const auto& c : command_table::commands())
+    const quolva::Command* command = nullptr;
+    for (const auto& c : quolva::commands())
         if (c.name == "detect_lang")
             command = &c;
     ASSERT_NE(command, nullptr);
-    auto args = arg_decode::decode_args(*command, {{"text", "Der schnelle braune Fuchs springt über den faulen Hund."}});
+    auto args = quolva::decode_args(*command, {{"text", "Der schnelle braune Fuchs springt über den faulen Hund."}});
     ASSERT_TRUE(args.ok()) << args.error();
     shell::ipc::Invocation invocation("detect_lang", nlohmann::json::object(), "translator", [](const auto&) {});
-    auto answer = command_bodies::body_of("detect_lang")(command_bodies::CommandCall{invocation, *args});
+    auto answer = quolva::body_of("detect_lang")(quolva::CommandCall{invocation, *args});
     ASSERT_TRUE(answer.ok()) << answer.error();
     EXPECT_EQ(*answer, nlohmann::ordered_json("Deutsch"));
 }

@@ -3,6 +3,7 @@
 // installation of a model from one. Every case unpacks into a folder inside a
 // fenced parent, beside an "outside" folder that nothing may reach.
 #include "tts/archive_extract.h"
+
 #include "tts/model_install.h"
 
 #include "tts_test_support.h"
@@ -62,7 +63,7 @@ protected:
     }
     fs::path archive_of(json entries) { return archive({{"entries", std::move(entries)}}); }
 
-    shell::Result<void> extract(const fs::path& path) { return tts::extract_model_archive(path, dest_); }
+    base::Result<void> extract(const fs::path& path) { return tts::extract_model_archive(path, dest_); }
 
     // Only the archives, the destination and the untouched outside folder.
     void expect_nothing_outside()
@@ -271,7 +272,7 @@ protected:
         return {folder(top + "/"), file(top + "/model.onnx", "m"), file(top + "/lexicon.txt", "l"),
                 file(top + "/tokens.txt", "t")};
     }
-    shell::Result<void> install(const fs::path& path) { return tts::install_model_archive(ModelKind::Zh, path, root_); }
+    base::Result<void> install(const fs::path& path) { return tts::install_model_archive(ModelKind::Zh, path, root_); }
 };
 
 TEST_F(ModelInstall, ReplacesTheEarlierModelFolderWholeAndLeavesNoStaging)

@@ -1,4 +1,5 @@
 #include "tts/async_lock.h"
+
 #include "tts/blocking_job.h"
 
 #include "shell/panic.h"
@@ -172,16 +173,16 @@ TEST(BlockingJob, ResumesWithTheJobsResultFromThePool)
     ASSERT_TRUE(shell::runtime::init());
     auto caller = std::this_thread::get_id();
     auto answer = tts_test::await_on_runtime(tts::run_blocking_job<std::string>(
-        "the job failed", [caller]() -> shell::Result<std::string> {
+        "the job failed", [caller]() -> base::Result<std::string> {
             if (std::this_thread::get_id() == caller)
-                return shell::make_error("ran on the caller's thread");
+                return base::make_error("ran on the caller's thread");
             return std::string("done");
         }));
     ASSERT_TRUE(answer.ok()) << answer.error();
     EXPECT_EQ(*answer, "done");
 
     auto refused = tts_test::await_on_runtime(tts::run_blocking_job<int>(
-        "the job failed", []() -> shell::Result<int> { return shell::make_error("its own error"); }));
+        "the job failed", []() -> base::Result<int> { return base::make_error("its own error"); }));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "its own error");
 }
@@ -190,7 +191,7 @@ TEST(BlockingJob, APanicBecomesTheTaskFailure)
 {
     ASSERT_TRUE(shell::runtime::init());
     auto answer = tts_test::await_on_runtime(tts::run_blocking_job<int>(
-        "load TTS model task failed", []() -> shell::Result<int> { shell::panic("the job broke"); }));
+        "load TTS model task failed", []() -> base::Result<int> { shell::panic("the job broke"); }));
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), "load TTS model task failed: task panicked");
 }

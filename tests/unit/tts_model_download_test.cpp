@@ -4,6 +4,7 @@
 // tests/tts_models/make_archives.py; the mirrors are plain HTTP servers here
 // (the end-to-end tests use TLS).
 #include "tts/download_progress.h"
+
 #include "tts/model_download.h"
 #include "tts/model_install.h"
 #include "tts/sha256.h"
@@ -267,7 +268,7 @@ protected:
         return {{mirror_.url(paths[0]), mirror_.url(paths[1]), mirror_.url(paths[2])}, digest};
     }
 
-    shell::Result<void> download(tts::ModelSource source, tts::DownloadLimits limits = {})
+    base::Result<void> download(tts::ModelSource source, tts::DownloadLimits limits = {})
     {
         return tts_test::await_on_runtime(tts::download_model(ModelKind::Zh, root_, std::move(source), limits));
     }

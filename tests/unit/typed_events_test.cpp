@@ -9,12 +9,12 @@
 
 namespace {
 
-using namespace typed_events;
+using namespace quolva;
 
 TEST(EventRegistry, HoldsTheFiveNamesSorted)
 {
     EventRegistry registry;
-    register_all(registry);
+    register_all_events(registry);
     EXPECT_EQ(registry.names(),
               (std::vector<std::string_view>{"check-update-event", "check-update-result-event", "config-updated-event",
                                              "pinned-from-tray-event", "pinned-from-window-event"}));
@@ -28,9 +28,9 @@ TEST(EventRegistry, HoldsTheFiveNamesSorted)
 TEST(EventRegistry, ARepeatedNameStopsStartUp)
 {
     EventRegistry registry;
-    register_all(registry);
+    register_all_events(registry);
     try {
-        register_all(registry);
+        register_all_events(registry);
         FAIL() << "a repeated name was accepted";
     } catch (const shell::Panic& p) {
         EXPECT_STREQ(p.what(), "Another event with name check-update-event is already registered!");
@@ -51,8 +51,8 @@ TEST(EventRegistry, ResolvingAnUnregisteredTypeIsAProgrammingError)
 
 TEST(EventRegistry, TheProcessRegistryResolvesAfterItIsBuilt)
 {
-    build_registry();
-    EXPECT_EQ(name_of<PinnedFromWindowEvent>(), "pinned-from-window-event");
+    build_event_registry();
+    EXPECT_EQ(event_name<PinnedFromWindowEvent>(), "pinned-from-window-event");
 }
 
 struct PinnedCase {
@@ -117,7 +117,7 @@ TEST(EventPayload, EventsWithoutAPayloadTakeNull)
 TEST(EventPayload, CheckUpdateResultCarriesTheUpdateResultAtTheTopLevel)
 {
     CheckUpdateResultEvent event{{}};
-    event.result = update_state::UpdateResult{"1.4.0", "1.3.2", "Notes"};
+    event.result = shell::update_state::UpdateResult{"1.4.0", "1.3.2", "Notes"};
     EXPECT_EQ(payload_json(event).dump(), R"({"version":"1.4.0","currentVersion":"1.3.2","body":"Notes"})");
     EXPECT_EQ(payload_json(PinnedFromTrayEvent{true}).dump(), R"({"pinned":true})");
     EXPECT_EQ(payload_json(ConfigUpdatedEvent{}).dump(), "null");
@@ -125,7 +125,7 @@ TEST(EventPayload, CheckUpdateResultCarriesTheUpdateResultAtTheTopLevel)
 
 TEST(EventPayload, TypesForTheBindings)
 {
-    type_description::TypeCollection types;
+    quolva::TypeCollection types;
     export_event_types(types);
     std::vector<std::string> names;
     for (const auto& d : types.definitions())

@@ -1,4 +1,4 @@
-#include "utils/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ class TrimWhiteSpace : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly)
 {
-    EXPECT_EQ(utils::trim_white_space(GetParam().text), GetParam().trimmed);
-    EXPECT_EQ(utils::is_blank(GetParam().text), GetParam().trimmed.empty());
+    EXPECT_EQ(base::trim_white_space(GetParam().text), GetParam().trimmed);
+    EXPECT_EQ(base::is_blank(GetParam().text), GetParam().trimmed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Latin1, StringTargetCarriesLatin1AndReplacesTheRest)
 {
-    EXPECT_EQ(utils::utf8_to_latin1("héllo 中"), "h\xe9llo ?");
-    EXPECT_EQ(utils::latin1_to_utf8("h\xe9llo"), "héllo");
-    EXPECT_EQ(utils::latin1_to_utf8(utils::utf8_to_latin1("ÿ plain ASCII")), "ÿ plain ASCII");
+    EXPECT_EQ(base::utf8_to_latin1("héllo 中"), "h\xe9llo ?");
+    EXPECT_EQ(base::latin1_to_utf8("h\xe9llo"), "héllo");
+    EXPECT_EQ(base::latin1_to_utf8(base::utf8_to_latin1("ÿ plain ASCII")), "ÿ plain ASCII");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TEST(Utf8, AcceptsWellFormedTextIncludingNul)
     for (std::string text : {std::string(""), std::string("plain"), std::string("a\0b", 3),
                              std::string("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), std::string("\xF4\x8F\xBF\xBF"),
                              std::string("\xED\x9F\xBF")})
-        EXPECT_TRUE(shell::is_valid_utf8(text)) << text;
+        EXPECT_TRUE(base::is_valid_utf8(text)) << text;
 }
 
 TEST(Utf8, RefusesMalformedSequences)
@@ -28,7 +28,7 @@ TEST(Utf8, RefusesMalformedSequences)
         "\xC3\x28",         // bad continuation
     };
     for (const char* text : cases)
-        EXPECT_FALSE(shell::is_valid_utf8(text)) << testing::PrintToString(std::string(text));
+        EXPECT_FALSE(base::is_valid_utf8(text)) << testing::PrintToString(std::string(text));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "shell/plugins/analytics_plugin.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/app_context.h"
-#include "shell/gobject_ptr.h"
 #include "shell/ipc.h"
 #include "shell/panic.h"
 
@@ -52,8 +52,8 @@ struct Sender {
 
 Sender* sender = nullptr;
 
-using CurlEasy = UniqueC<CURL, curl_easy_cleanup>;
-using CurlHeaders = UniqueC<curl_slist, curl_slist_free_all>;
+using CurlEasy = base::UniqueC<CURL, curl_easy_cleanup>;
+using CurlHeaders = base::UniqueC<curl_slist, curl_slist_free_all>;
 
 size_t discard_body(char*, size_t size, size_t count, void*) { return size * count; }
 

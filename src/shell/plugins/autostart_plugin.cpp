@@ -51,20 +51,20 @@ std::string exec_argument(const std::string& arg)
     return value;
 }
 
-Result<std::string> own_executable()
+base::Result<std::string> own_executable()
 {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)
-        return Error::from_errno("could not find the program's own file");
+        return base::Error::from_errno("could not find the program's own file");
     return std::string(buffer, static_cast<size_t>(n));
 }
 
-Result<void> enable()
+base::Result<void> enable()
 {
     auto executable = own_executable();
     if (!executable)
-        return make_error(executable.error());
+        return base::make_error(executable.error());
     std::vector<std::string> args;
     {
         std::lock_guard lock(launch_mutex);
@@ -80,16 +80,16 @@ Result<void> enable()
                                   G_FILE_SET_CONTENTS_CONSISTENT, 0644, &error)) {
         std::string reason = error ? error->message : "unknown failure";
         g_clear_error(&error);
-        return make_error("could not write the autostart entry: " + reason);
+        return base::make_error("could not write the autostart entry: " + reason);
     }
     return {};
 }
 
-Result<void> disable()
+base::Result<void> disable()
 {
     const fs::path entry = autostart_entry_path();
     if (::unlink(entry.c_str()) != 0 && errno != ENOENT)
-        return Error::from_errno("could not remove the autostart entry");
+        return base::Error::from_errno("could not remove the autostart entry");
     return {};
 }
 
@@ -99,7 +99,7 @@ bool is_enabled()
     return ::stat(autostart_entry_path().c_str(), &st) == 0;
 }
 
-void answer(const ipc::Invocation& call, Result<void> done)
+void answer(const ipc::Invocation& call, base::Result<void> done)
 {
     if (done)
         call.resolve(nullptr);

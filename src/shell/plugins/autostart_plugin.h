@@ -3,7 +3,7 @@
 // disable and ask about it.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <string>

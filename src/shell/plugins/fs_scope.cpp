@@ -1,9 +1,10 @@
 #include "shell/plugins/fs_scope.h"
 
+#include "base/ascii_text.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -54,9 +55,7 @@ bool is_export_name(const std::string& name)
 
 bool is_image_name(const fs::path& p)
 {
-    std::string extension = p.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = base::ascii_lower(p.extension().string());
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".gif";
 }
 
@@ -76,11 +75,11 @@ bool allowed(const Roots& roots, const fs::path& location, Access access)
 
 } // namespace
 
-Result<fs::path> check(const Roots& roots, const fs::path& path, Access access)
+base::Result<fs::path> check(const Roots& roots, const fs::path& path, Access access)
 {
     auto location = real_location(path);
     if (!location || !allowed(roots, *location, access))
-        return make_error("forbidden path: " + path.string());
+        return base::make_error("forbidden path: " + path.string());
     return *location;
 }
 

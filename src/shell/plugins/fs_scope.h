@@ -5,7 +5,7 @@
 // reading only, an image file that the user has just dropped onto a window.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <vector>
@@ -22,7 +22,7 @@ struct Roots {
 
 // The real path to act on, or "forbidden path: <path>" for a path outside the
 // scope, a relative one, or one whose folder does not resolve.
-Result<std::filesystem::path> check(const Roots& roots, const std::filesystem::path& path, Access access);
+base::Result<std::filesystem::path> check(const Roots& roots, const std::filesystem::path& path, Access access);
 
 // Replaces the files of the last drop; only those that are images are kept.
 void allow_dropped_files(const std::vector<std::filesystem::path>& paths);

@@ -1,8 +1,8 @@
 #include "shell/plugins/http_plugin.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/acl.h"
 #include "shell/app_context.h"
-#include "shell/gobject_ptr.h"
 #include "shell/ipc.h"
 #include "shell/runtime.h"
 
@@ -56,60 +56,60 @@ HttpScope scope_of(const ipc::Invocation& call)
     return scope;
 }
 
-Result<HttpPluginRequest> request_from(const json& args)
+base::Result<HttpPluginRequest> request_from(const json& args)
 {
     constexpr const char* cmd = "fetch";
     if (!args.is_object())
-        return make_error(fail_text(cmd, "the arguments must be an object"));
+        return base::make_error(fail_text(cmd, "the arguments must be an object"));
     HttpPluginRequest req;
     if (!args.contains("url") || !args["url"].is_string())
-        return make_error(fail_text(cmd, "`url` must be a text"));
+        return base::make_error(fail_text(cmd, "`url` must be a text"));
     req.url = args["url"].get<std::string>();
     const json method = args.value("method", json("GET"));
     if (!method.is_string())
-        return make_error(fail_text(cmd, "`method` must be a text"));
+        return base::make_error(fail_text(cmd, "`method` must be a text"));
     req.method = method.get<std::string>();
     const json headers = args.value("headers", json::array());
     if (!headers.is_array())
-        return make_error(fail_text(cmd, "`headers` must be a list of [name, value] pairs"));
+        return base::make_error(fail_text(cmd, "`headers` must be a list of [name, value] pairs"));
     for (const auto& h : headers) {
         if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_string())
-            return make_error(fail_text(cmd, "`headers` must be a list of [name, value] pairs"));
+            return base::make_error(fail_text(cmd, "`headers` must be a list of [name, value] pairs"));
         req.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
     }
     const json body = args.value("body", json());
     if (body.is_string()) {
         gsize size = 0;
-        UniqueC<guchar, g_free> bytes(g_base64_decode(body.get_ref<const std::string&>().c_str(), &size));
+        base::UniqueC<guchar, g_free> bytes(g_base64_decode(body.get_ref<const std::string&>().c_str(), &size));
         req.body = std::string(reinterpret_cast<const char*>(bytes.get()), size);
     } else if (!body.is_null()) {
-        return make_error(fail_text(cmd, "`body` must be base64 text"));
+        return base::make_error(fail_text(cmd, "`body` must be base64 text"));
     }
     req.proxy = nlohmann::json::parse(args.value("proxy", json()).dump());
     const json timeout = args.value("connectTimeout", json());
     if (timeout.is_number_unsigned())
         req.connect_timeout_ms = timeout.get<std::uint64_t>();
     else if (!timeout.is_null())
-        return make_error(fail_text(cmd, "`connectTimeout` must be a count of milliseconds"));
+        return base::make_error(fail_text(cmd, "`connectTimeout` must be a count of milliseconds"));
     const json redirects = args.value("maxRedirections", json());
     if (redirects.is_number_unsigned())
         req.max_redirections = redirects.get<std::uint32_t>();
     else if (!redirects.is_null())
-        return make_error(fail_text(cmd, "`maxRedirections` must be a count"));
+        return base::make_error(fail_text(cmd, "`maxRedirections` must be a count"));
     return req;
 }
 
 // The caller's own request by the id in the arguments.
-Result<std::pair<std::uint64_t, std::shared_ptr<HttpExchange>>> find(const ipc::Invocation& call, const char* command)
+base::Result<std::pair<std::uint64_t, std::shared_ptr<HttpExchange>>> find(const ipc::Invocation& call, const char* command)
 {
     const json& args = call.args();
     if (!args.is_object() || !args.contains("rid") || !args["rid"].is_number_unsigned())
-        return make_error(fail_text(command, "`rid` must be a request id"));
+        return base::make_error(fail_text(command, "`rid` must be a request id"));
     const auto rid = args["rid"].get<std::uint64_t>();
     std::lock_guard lock(requests->mutex);
     auto it = requests->entries.find(rid);
     if (it == requests->entries.end() || it->second.window != call.window_label())
-        return make_error("no request with the id " + std::to_string(rid));
+        return base::make_error("no request with the id " + std::to_string(rid));
     return std::make_pair(rid, it->second.exchange);
 }
 
@@ -129,7 +129,7 @@ json headers_json(const HttpHeaders& headers)
 
 std::string base64(const std::string& bytes)
 {
-    GCharPtr text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+    base::GCharPtr text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
     return text.get();
 }
 

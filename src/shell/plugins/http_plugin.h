@@ -7,7 +7,7 @@
 // program's: it hands its client in as an HttpBackend.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,16 +51,16 @@ struct HttpPluginHead {
 class HttpExchange {
 public:
     virtual ~HttpExchange() = default;
-    virtual Result<HttpPluginHead> send() = 0;
+    virtual base::Result<HttpPluginHead> send() = 0;
     // The next piece of the body; nothing at its end.
-    virtual Result<std::optional<std::string>> read() = 0;
+    virtual base::Result<std::optional<std::string>> read() = 0;
     virtual void cancel() = 0;
 };
 
 struct HttpBackend {
     // Checks the request against the scope and prepares it; the error is the
     // page's rejection text.
-    std::function<Result<std::unique_ptr<HttpExchange>>(HttpPluginRequest, const HttpScope&)> open;
+    std::function<base::Result<std::unique_ptr<HttpExchange>>(HttpPluginRequest, const HttpScope&)> open;
 };
 
 void register_http_plugin(HttpBackend backend);

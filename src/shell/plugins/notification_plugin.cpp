@@ -1,7 +1,7 @@
 #include "shell/plugins/notification_plugin.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/app_context.h"
-#include "shell/gobject_ptr.h"
 #include "shell/ipc.h"
 
 #include <libnotify/notify.h>
@@ -47,17 +47,17 @@ void register_notification_plugin()
     ipc::register_plugin_command("plugin:notification|notify", notify_from_page);
 }
 
-Result<void> show_notification(const std::string& title, const std::string& body)
+base::Result<void> show_notification(const std::string& title, const std::string& body)
 {
     if (!notify_is_initted())
-        return make_error("notifications are not set up");
-    auto notification = GObjectPtr<NotifyNotification>::adopt(
+        return base::make_error("notifications are not set up");
+    auto notification = base::GObjectPtr<NotifyNotification>::adopt(
         notify_notification_new(title.c_str(), body.empty() ? nullptr : body.c_str(), nullptr));
     GError* error = nullptr;
     if (!notify_notification_show(notification.get(), &error)) {
         std::string reason = error ? error->message : "no answer";
         g_clear_error(&error);
-        return make_error("no notification server answered: " + reason);
+        return base::make_error("no notification server answered: " + reason);
     }
     return {};
 }

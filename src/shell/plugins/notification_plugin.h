@@ -3,7 +3,7 @@
 // failure is reported and the program carries on.
 #pragma once
 
-#include "shell/result.h"
+#include "base/result.h"
 
 #include <string>
 
@@ -11,6 +11,6 @@ namespace shell::plugins {
 
 void register_notification_plugin();
 
-Result<void> show_notification(const std::string& title, const std::string& body);
+base::Result<void> show_notification(const std::string& title, const std::string& body);
 
 } // namespace shell::plugins

@@ -1,8 +1,8 @@
 #include "shell/plugins/shell_plugin.h"
 
-#include "shell/gobject_ptr.h"
+#include "base/gobject_ptr.h"
+#include "base/result.h"
 #include "shell/ipc.h"
-#include "shell/result.h"
 
 #include <gio/gio.h>
 
@@ -23,20 +23,20 @@ bool openable_scheme(const char* scheme)
 }
 
 // The message names no part of the address: it may carry a query with secrets.
-Result<void> open_address(const std::string& address)
+base::Result<void> open_address(const std::string& address)
 {
     GError* error = nullptr;
-    UniqueC<GUri, g_uri_unref> uri(g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, &error));
+    base::UniqueC<GUri, g_uri_unref> uri(g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, &error));
     if (!uri) {
         g_clear_error(&error);
-        return make_error("the address to open is not a valid address");
+        return base::make_error("the address to open is not a valid address");
     }
     if (!openable_scheme(g_uri_get_scheme(uri.get())))
-        return make_error("only http, https and mailto addresses can be opened");
+        return base::make_error("only http, https and mailto addresses can be opened");
     if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
         std::string reason = error ? error->message : "no application answered";
         g_clear_error(&error);
-        return make_error("could not open the address: " + reason);
+        return base::make_error("could not open the address: " + reason);
     }
     return {};
 }

@@ -1,10 +1,10 @@
 #include "shell/plugins/single_instance_plugin.h"
 
+#include "base/result.h"
+#include "base/unique_fd.h"
 #include "shell/app_context.h"
 #include "shell/gui_queue.h"
 #include "shell/process_info.h"
-#include "shell/result.h"
-#include "shell/unique_fd.h"
 #include "shell/unix_socket.h"
 
 #include <fcntl.h>
@@ -50,12 +50,12 @@ std::string socket_path()
     return "/tmp/" + id + "-" + std::to_string(getuid()) + "-single-instance.sock";
 }
 
-Result<sockaddr_un> socket_address(const std::string& path)
+base::Result<sockaddr_un> socket_address(const std::string& path)
 {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= sizeof addr.sun_path)
-        return make_error("the single-instance socket path is too long: " + path);
+        return base::make_error("the single-instance socket path is too long: " + path);
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return addr;
 }
@@ -76,50 +76,50 @@ Result<sockaddr_un> socket_address(const std::string& path)
 enum class Probe { NoInstance, Stale };
 
 // Hands over and ends the process when a live instance answers.
-Result<Probe> probe_running_instance(const std::string& path, const sockaddr_un& addr)
+base::Result<Probe> probe_running_instance(const std::string& path, const sockaddr_un& addr)
 {
-    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    base::UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd)
-        return Error::from_errno("cannot create the single-instance socket");
+        return base::Error::from_errno("cannot create the single-instance socket");
     if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
         // In a shared /tmp another user could listen there first; hand nothing to them.
         if (!unix_socket::peer_is_same_user(fd.get()))
-            return make_error("the single-instance socket " + path + " belongs to another user");
+            return base::make_error("the single-instance socket " + path + " belongs to another user");
         hand_over_and_exit(fd.get());
     }
     if (errno == ENOENT)
         return Probe::NoInstance;
     if (errno == ECONNREFUSED)
         return Probe::Stale;
-    return Error::from_errno("cannot reach the single-instance socket " + path);
+    return base::Error::from_errno("cannot reach the single-instance socket " + path);
 }
 
-Result<void> remove_stale_socket(const std::string& path)
+base::Result<void> remove_stale_socket(const std::string& path)
 {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
         return {};
     if (!S_ISSOCK(st.st_mode) || st.st_uid != getuid())
-        return make_error("refusing to replace " + path + ": it is not a socket of this user");
+        return base::make_error("refusing to replace " + path + ": it is not a socket of this user");
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        return Error::from_errno("cannot remove the stale socket " + path);
+        return base::Error::from_errno("cannot remove the stale socket " + path);
     return {};
 }
 
 // The lock spans probe, removal and bind up to listen: a start that probed a
 // bound socket before listen() would otherwise take it for stale and remove it.
-Result<UniqueFd> lock_start_up(const std::string& path)
+base::Result<base::UniqueFd> lock_start_up(const std::string& path)
 {
     const std::string lock_path = path + ".lock";
-    UniqueFd fd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    base::UniqueFd fd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd)
-        return Error::from_errno("cannot open the single-instance lock " + lock_path);
+        return base::Error::from_errno("cannot open the single-instance lock " + lock_path);
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || st.st_uid != getuid())
-        return make_error("the single-instance lock " + lock_path + " belongs to another user");
+        return base::make_error("the single-instance lock " + lock_path + " belongs to another user");
     while (flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR)
-            return Error::from_errno("cannot take the single-instance lock " + lock_path);
+            return base::Error::from_errno("cannot take the single-instance lock " + lock_path);
     }
     return fd;
 }
@@ -149,7 +149,7 @@ void listen_forever(int listener, SecondStartCallback callback)
 {
     pthread_setname_np(pthread_self(), "single-instance");
     for (;;) {
-        UniqueFd peer(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+        base::UniqueFd peer(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
         if (!peer) {
             // Out of descriptors, say: wait rather than spin.
             if (errno != EINTR && errno != ECONNABORTED)
@@ -161,38 +161,38 @@ void listen_forever(int listener, SecondStartCallback callback)
     }
 }
 
-Result<UniqueFd> bind_listener(const std::string& path, const sockaddr_un& addr)
+base::Result<base::UniqueFd> bind_listener(const std::string& path, const sockaddr_un& addr)
 {
-    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    base::UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd)
-        return Error::from_errno("cannot create the single-instance socket");
+        return base::Error::from_errno("cannot create the single-instance socket");
     // The socket file must never exist with wider permissions, not even briefly.
     mode_t old_mask = umask(0177);
     int bound = bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     int bind_errno = errno;
     umask(old_mask);
     if (bound != 0)
-        return Error::from_errno("cannot bind the single-instance socket " + path, bind_errno);
+        return base::Error::from_errno("cannot bind the single-instance socket " + path, bind_errno);
     if (chmod(path.c_str(), 0600) != 0 || listen(fd.get(), 8) != 0)
-        return Error::from_errno("cannot listen on the single-instance socket " + path);
+        return base::Error::from_errno("cannot listen on the single-instance socket " + path);
     return fd;
 }
 
 // Either hands over (and never returns) or answers the listening socket.
-Result<UniqueFd> become_single_instance(const std::string& path)
+base::Result<base::UniqueFd> become_single_instance(const std::string& path)
 {
     auto addr = socket_address(path);
     if (!addr)
-        return Error{addr.error()};
+        return base::Error{addr.error()};
     auto lock = lock_start_up(path);
     if (!lock)
-        return Error{lock.error()};
+        return base::Error{lock.error()};
     auto probe = probe_running_instance(path, *addr);
     if (!probe)
-        return Error{probe.error()};
+        return base::Error{probe.error()};
     if (*probe == Probe::Stale) {
         if (auto removed = remove_stale_socket(path); !removed)
-            return Error{removed.error()};
+            return base::Error{removed.error()};
     }
     return bind_listener(path, *addr);
 }

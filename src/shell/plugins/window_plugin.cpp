@@ -15,7 +15,7 @@ namespace shell::plugins {
 namespace {
 
 using json = nlohmann::ordered_json;
-using Command = std::function<Result<json>(Window&, const json& args)>;
+using Command = std::function<base::Result<json>(Window&, const json& args)>;
 
 json to_json(Position p) { return {{"x", p.x}, {"y", p.y}}; }
 json to_json(Size s) { return {{"width", s.width}, {"height", s.height}}; }
@@ -41,23 +41,23 @@ json to_json(const std::vector<Monitor>& monitors)
 }
 
 template <typename T>
-Result<json> answer(Result<T> read)
+base::Result<json> answer(base::Result<T> read)
 {
     if (!read)
-        return make_error(read.error());
+        return base::make_error(read.error());
     return to_json(*read);
 }
 
-Result<json> done(Result<void> result)
+base::Result<json> done(base::Result<void> result)
 {
     if (!result)
-        return make_error(result.error());
+        return base::make_error(result.error());
     return json(nullptr);
 }
 
-Error invalid(const char* command, const std::string& why)
+base::Error invalid(const char* command, const std::string& why)
 {
-    return make_error(std::string("invalid args for ") + command + ": " + why);
+    return base::make_error(std::string("invalid args for ") + command + ": " + why);
 }
 
 // A finite number under `key` of a JSON object.
@@ -102,7 +102,7 @@ std::optional<Pair> pair_arg(const json& args, const char* a, const char* b)
     return Pair{*first, *second, *type == "Logical"};
 }
 
-Result<json> set_position(Window& window, const json& args)
+base::Result<json> set_position(Window& window, const json& args)
 {
     auto p = pair_arg(args, "x", "y");
     if (!p)
@@ -111,13 +111,13 @@ Result<json> set_position(Window& window, const json& args)
     if (p->logical) {
         auto read = window.scale_factor();
         if (!read)
-            return make_error(read.error());
+            return base::make_error(read.error());
         scale = *read;
     }
     return done(window.set_position({to_i32(p->a * scale), to_i32(p->b * scale)}));
 }
 
-Result<json> set_size(Window& window, const json& args)
+base::Result<json> set_size(Window& window, const json& args)
 {
     auto s = pair_arg(args, "width", "height");
     if (!s || s->a <= 0 || s->b <= 0)
@@ -126,13 +126,13 @@ Result<json> set_size(Window& window, const json& args)
     if (!s->logical) {
         auto read = window.scale_factor();
         if (!read)
-            return make_error(read.error());
+            return base::make_error(read.error());
         scale = *read;
     }
     return done(window.set_size({to_u32(s->a / scale), to_u32(s->b / scale)}));
 }
 
-Result<json> with_flag(const char* command, const json& args, const std::function<Result<void>(bool)>& apply)
+base::Result<json> with_flag(const char* command, const json& args, const std::function<base::Result<void>(bool)>& apply)
 {
     auto value = args.find("value");
     if (value == args.end() || !value->is_boolean())
@@ -140,7 +140,7 @@ Result<json> with_flag(const char* command, const json& args, const std::functio
     return done(apply(value->get<bool>()));
 }
 
-Result<json> start_resize_dragging(Window& window, const json& args)
+base::Result<json> start_resize_dragging(Window& window, const json& args)
 {
     static const std::map<std::string, ResizeDirection> directions = {
         {"East", ResizeDirection::East},           {"North", ResizeDirection::North},
@@ -175,22 +175,22 @@ const std::map<std::string, Command>& commands()
         {"set_focus", [](Window& w, const json&) { return done(w.set_focus()); }},
         {"minimize", [](Window& w, const json&) { return done(w.minimize()); }},
         {"unminimize", [](Window& w, const json&) { return done(w.unminimize()); }},
-        {"is_minimized", [](Window& w, const json&) -> Result<json> { return json(w.is_minimized()); }},
-        {"is_visible", [](Window& w, const json&) -> Result<json> { return json(w.is_visible()); }},
-        {"is_always_on_top", [](Window& w, const json&) -> Result<json> { return json(w.is_always_on_top()); }},
+        {"is_minimized", [](Window& w, const json&) -> base::Result<json> { return json(w.is_minimized()); }},
+        {"is_visible", [](Window& w, const json&) -> base::Result<json> { return json(w.is_visible()); }},
+        {"is_always_on_top", [](Window& w, const json&) -> base::Result<json> { return json(w.is_always_on_top()); }},
         {"set_always_on_top",
          [](Window& w, const json& a) {
              return with_flag("set_always_on_top", a, [&](bool on) { return w.set_always_on_top(on); });
          }},
-        {"is_resizable", [](Window& w, const json&) -> Result<json> { return json(w.is_resizable()); }},
+        {"is_resizable", [](Window& w, const json&) -> base::Result<json> { return json(w.is_resizable()); }},
         {"set_resizable",
          [](Window& w, const json& a) {
              return with_flag("set_resizable", a, [&](bool on) { return w.set_resizable(on); });
          }},
         {"start_dragging", [](Window& w, const json&) { return done(w.start_dragging()); }},
         {"start_resize_dragging", start_resize_dragging},
-        {"theme", [](Window&, const json&) -> Result<json> { return json(theme_name(desktop_theme())); }},
-        {"title", [](Window& w, const json&) -> Result<json> { return json(w.title()); }},
+        {"theme", [](Window&, const json&) -> base::Result<json> { return json(theme_name(desktop_theme())); }},
+        {"title", [](Window& w, const json&) -> base::Result<json> { return json(w.title()); }},
     };
     return table;
 }

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-namespace utils {
+namespace base {
 
 template <typename T>
 class Locked {
@@ -28,4 +28,4 @@ private:
     T value_{};
 };
 
-} // namespace utils
+} // namespace base

@@ -1,10 +1,10 @@
-#include "utils/unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace utils {
+namespace base {
 namespace {
 
 bool is_white_space(char32_t c)
@@ -105,4 +105,4 @@ std::string latin1_to_utf8(std::string_view text)
     return out;
 }
 
-} // namespace utils
+} // namespace base

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace debug_text {
+namespace base {
 
 // "say \"hi\"\n" for the text  say "hi"<line feed>; other control characters as \u{1b}.
 std::string quoted(std::string_view text);
 
-} // namespace debug_text
+} // namespace base

@@ -1,8 +1,8 @@
-#include "main/debug_text.h"
+#include "base/debug_text.h"
 
 #include <cstdio>
 
-namespace debug_text {
+namespace base {
 
 std::string quoted(std::string_view text)
 {
@@ -28,4 +28,4 @@ std::string quoted(std::string_view text)
     return out + "\"";
 }
 
-} // namespace debug_text
+} // namespace base

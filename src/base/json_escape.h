@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace shell {
+namespace base {
 
 // The character that `\<c>` stands for, or nothing when `c` starts no
 // one-character escape (`u` starts the four-digit form).
@@ -22,4 +22,4 @@ constexpr std::optional<char> json_simple_escape(char c) noexcept
     }
 }
 
-} // namespace shell
+} // namespace base

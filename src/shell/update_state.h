@@ -1,18 +1,17 @@
 // The result of the background update checks: UPDATE_RESULT says whether a
 // check has finished and holds the update it found, if any. The checks store
 // their outcome with set_update_result(), which also tells every page;
-// get_update_result() answers a copy.
+// get_update_result() answers a copy. It sits in the shell, below the tray
+// (whose menu shows whether an update was found) and the commands that answer
+// it, and beside the updater plug-in that will fill it.
 #pragma once
-
-#include "main/type_description.h"
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <optional>
 #include <string>
 
-namespace update_state {
+namespace shell::update_state {
 
 // A check that found an update.
 struct UpdateResult {
@@ -26,9 +25,6 @@ struct UpdateResult {
 // {"version", "currentVersion", "body"} in this order; `body` is always written.
 nlohmann::ordered_json to_json(const UpdateResult& result);
 
-// The definition of UpdateResult for the generated bindings.
-std::shared_ptr<const type_description::NamedType> update_result_type();
-
 struct UpdateStatus {
     bool checked = false;                // a background check has finished
     std::optional<UpdateResult> result;  // what it found
@@ -40,4 +36,4 @@ UpdateStatus get_update_result();
 // emits "update-status-changed" with it, or with null, to every window.
 void set_update_result(std::optional<UpdateResult> result);
 
-} // namespace update_state
+} // namespace shell::update_state

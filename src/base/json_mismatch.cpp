@@ -1,14 +1,14 @@
-#include "main/json_mismatch.h"
+#include "base/json_mismatch.h"
 
-#include "main/debug_text.h"
+#include "base/debug_text.h"
 
-namespace json_mismatch {
+namespace base::json_mismatch {
 
 std::string describe_json_value(const nlohmann::ordered_json& value)
 {
     using Type = nlohmann::ordered_json::value_t;
     switch (value.type()) {
-    case Type::string: return "string " + debug_text::quoted(value.get_ref<const std::string&>());
+    case Type::string: return "string " + base::quoted(value.get_ref<const std::string&>());
     case Type::number_integer:
     case Type::number_unsigned: return "integer `" + value.dump() + "`";
     case Type::number_float: return "floating point `" + value.dump() + "`";
@@ -32,4 +32,4 @@ std::string invalid_value(const nlohmann::ordered_json& value, std::string_view 
     return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
 }
 
-} // namespace json_mismatch
+} // namespace base::json_mismatch

@@ -1,10 +1,10 @@
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace shell::file_io {
+namespace base::file_io {
 
 bool read_to_end(int fd, std::string& out)
 {
@@ -34,4 +34,4 @@ bool write_fully(int fd, std::string_view data)
     return true;
 }
 
-} // namespace shell::file_io
+} // namespace base::file_io

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell::file_io {
+namespace base::file_io {
 
 // Appends everything up to the end of the file to `out`; false on a read error.
 bool read_to_end(int fd, std::string& out);
@@ -14,4 +14,4 @@ bool read_to_end(int fd, std::string& out);
 // Writes all of `data`; false on a write error.
 bool write_fully(int fd, std::string_view data);
 
-} // namespace shell::file_io
+} // namespace base::file_io

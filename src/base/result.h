@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-namespace shell {
+namespace base {
 
 struct Error {
     std::string message;
@@ -60,4 +60,4 @@ private:
 
 inline Error make_error(std::string message) { return Error{std::move(message)}; }
 
-} // namespace shell
+} // namespace base

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace base {
 
 // True when `bytes` is well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no cut-off sequence at the end.
@@ -16,4 +16,4 @@ bool is_valid_utf8(std::string_view bytes);
 // Appends the UTF-8 form of the code point `cp` (at most U+10FFFF).
 void append_utf8(std::string& out, std::uint32_t cp);
 
-} // namespace shell
+} // namespace base

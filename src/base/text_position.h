@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace shell {
+namespace base {
 
 struct TextPosition {
     std::size_t line;    // from 1
@@ -26,4 +26,4 @@ constexpr TextPosition text_position(std::string_view text, std::size_t at)
     return p;
 }
 
-} // namespace shell
+} // namespace base

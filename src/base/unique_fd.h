@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace shell {
+namespace base {
 
 class UniqueFd {
 public:
@@ -37,4 +37,4 @@ private:
     int fd_;
 };
 
-} // namespace shell
+} // namespace base

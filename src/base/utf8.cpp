@@ -1,8 +1,8 @@
-#include "shell/utf8.h"
+#include "base/utf8.h"
 
 #include <cstddef>
 
-namespace shell {
+namespace base {
 
 bool is_valid_utf8(std::string_view bytes)
 {
@@ -63,4 +63,4 @@ void append_utf8(std::string& out, std::uint32_t cp)
     }
 }
 
-} // namespace shell
+} // namespace base

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace json_mismatch {
+namespace base::json_mismatch {
 
 // The value as the reasons name it: `string "abc"`, `integer `-5``,
 // `floating point `1.5``, `boolean `true``, `null`, `sequence` or `map`.
@@ -18,4 +18,4 @@ std::string describe_json_value(const nlohmann::ordered_json& value);
 std::string invalid_type(const nlohmann::ordered_json& value, std::string_view expected);
 std::string invalid_value(const nlohmann::ordered_json& value, std::string_view expected);
 
-} // namespace json_mismatch
+} // namespace base::json_mismatch

@@ -1,7 +1,7 @@
 // The value of one hexadecimal digit, for the hand-written decoders.
 #pragma once
 
-namespace shell {
+namespace base {
 
 // 0 to 15, or -1 when `c` is not a hexadecimal digit.
 constexpr int hex_value(char c) noexcept
@@ -15,4 +15,4 @@ constexpr int hex_value(char c) noexcept
     return -1;
 }
 
-} // namespace shell
+} // namespace base

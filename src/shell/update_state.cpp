@@ -1,14 +1,11 @@
-#include "main/update_state.h"
+#include "shell/update_state.h"
 
 #include "shell/event_bus.h"
 
 #include <mutex>
 
-namespace update_state {
+namespace shell::update_state {
 namespace {
-
-using type_description::DataType;
-using type_description::NamedType;
 
 struct {
     std::mutex mutex;
@@ -26,19 +23,6 @@ nlohmann::ordered_json to_json(const UpdateResult& result)
     return j;
 }
 
-std::shared_ptr<const type_description::NamedType> update_result_type()
-{
-    static const auto definition = std::make_shared<const NamedType>(NamedType{
-        "UpdateResult",
-        DataType::record({
-            {"version", DataType::string()},
-            {"currentVersion", DataType::string()},
-            {"body", DataType::nullable(DataType::string())},
-        }),
-    });
-    return definition;
-}
-
 UpdateStatus get_update_result()
 {
     std::lock_guard lock(UPDATE_RESULT.mutex);
@@ -52,7 +36,7 @@ void set_update_result(std::optional<UpdateResult> result)
         std::lock_guard lock(UPDATE_RESULT.mutex);
         UPDATE_RESULT.status = UpdateStatus{true, std::move(result)};
     }
-    shell::events::emit("update-status-changed", payload);
+    events::emit("update-status-changed", payload);
 }
 
-} // namespace update_state
+} // namespace shell::update_state

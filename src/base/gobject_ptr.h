@@ -6,7 +6,7 @@
 #include <glib-object.h>
 #include <memory>
 
-namespace shell {
+namespace base {
 
 template <typename T>
 class GObjectPtr {
@@ -56,4 +56,4 @@ using UniqueC = std::unique_ptr<T, DeleteWith<FreeFn>>;
 
 using GCharPtr = UniqueC<char, g_free>;
 
-} // namespace shell
+} // namespace base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace utils {
+namespace base {
 
 // The text without White_Space characters at either end. Invalid UTF-8 is
 // never trimmed.
@@ -18,4 +18,4 @@ bool is_blank(std::string_view text);
 std::string utf8_to_latin1(std::string_view text);
 std::string latin1_to_utf8(std::string_view text);
 
-} // namespace utils
+} // namespace base
