@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "shell/panic.h"
 #include "shell/unix_socket.h"
+#include "shell/watched_connection.h"
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
@@ -26,17 +27,27 @@ struct Server {
     base::GObjectPtr<SoupServer> soup;
 };
 
-// The accepted socket travels with the connection's remote address, the one
-// object of ours that the server hands back with each message.
-constexpr const char* kSocketKey = "quolva-accepted-socket";
+// What we keep of an accepted connection. It travels with the connection's
+// remote address, the one object of ours that the server hands back with
+// each message.
+struct Accepted {
+    base::GObjectPtr<GSocket> socket;
+    base::GObjectPtr<GIOStream> stream;
+};
+constexpr const char* kAcceptedKey = "quolva-accepted";
+
+const Accepted* accepted_of(SoupServerMessage* msg)
+{
+    GSocketAddress* remote = soup_server_message_get_remote_address(msg);
+    return remote ? static_cast<const Accepted*>(g_object_get_data(G_OBJECT(remote), kAcceptedKey)) : nullptr;
+}
 
 // Ends a connection from under the server: its pending read fails and the
 // request is dropped without a reply.
 void drop(SoupServerMessage* msg)
 {
-    GSocketAddress* remote = soup_server_message_get_remote_address(msg);
-    if (auto* socket = remote ? static_cast<GSocket*>(g_object_get_data(G_OBJECT(remote), kSocketKey)) : nullptr)
-        g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+    if (const Accepted* accepted = accepted_of(msg))
+        g_socket_shutdown(accepted->socket.get(), TRUE, TRUE, nullptr);
 }
 
 // Ends the connection of a request that has been read, without a reply.
@@ -45,6 +56,15 @@ void close_unanswered(SoupServerMessage* msg)
     GIOStream* stream = soup_server_message_steal_connection(msg);
     g_io_stream_close(stream, nullptr, nullptr);
     g_object_unref(stream);
+}
+
+// True when the body was read to its end: within the cap (a chunked body may
+// end soon after the connection was dropped for passing it), and without
+// running into the end of the connection.
+bool read_whole(SoupServerMessage* msg, std::size_t size, const Server& server)
+{
+    const Accepted* accepted = accepted_of(msg);
+    return accepted && !client_ended(accepted->stream.get()) && size <= server.limits.max_body;
 }
 
 void on_got_headers(SoupServerMessage* msg, gpointer data)
@@ -80,7 +100,8 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, g
     std::string text(raw ? raw : "", size);
     g_bytes_unref(bytes);
     // A panic in the handler ends only this request; the server goes on.
-    if (!base::is_valid_utf8(text) || !run_guarded([&] { server->handler(text); })) {
+    if (!read_whole(msg, size, *server) || !base::is_valid_utf8(text) ||
+        !run_guarded([&] { server->handler(text); })) {
         close_unanswered(msg);
         return;
     }
@@ -103,13 +124,14 @@ gboolean on_connection(GSocket* listener, GIOCondition, gpointer data)
     }
     g_socket_set_timeout(client.get(), static_cast<guint>(server->limits.read_timeout.count()));
     auto connection = base::GObjectPtr<GSocketConnection>::adopt(g_socket_connection_factory_create_connection(client.get()));
+    auto stream = base::GObjectPtr<GIOStream>::adopt(watch_connection(connection.get()));
     auto local = base::GObjectPtr<GSocketAddress>::adopt(g_socket_get_local_address(client.get(), nullptr));
     auto remote = base::GObjectPtr<GSocketAddress>::adopt(g_socket_get_remote_address(client.get(), nullptr));
     if (remote)
-        g_object_set_data_full(G_OBJECT(remote.get()), kSocketKey, g_object_ref(client.get()), g_object_unref);
+        g_object_set_data_full(G_OBJECT(remote.get()), kAcceptedKey, new Accepted{client, stream},
+                               [](gpointer p) { delete static_cast<Accepted*>(p); });
     if (!local || !remote ||
-        !soup_server_accept_iostream(server->soup.get(), G_IO_STREAM(connection.get()), local.get(), remote.get(),
-                                     &error)) {
+        !soup_server_accept_iostream(server->soup.get(), stream.get(), local.get(), remote.get(), &error)) {
         g_clear_error(&error);
         g_socket_close(client.get(), nullptr);
     }

@@ -5,8 +5,8 @@
 // read. Any method and path is taken, Content-Length and chunked bodies alike,
 // and "Expect: 100-continue" is answered. The body must be UTF-8: the handler
 // gets it whole, and its work is done before the reply "ok". A body that is
-// not UTF-8, larger than the cap, or not sent within the read timeout is
-// dropped without a reply; serving goes on.
+// not UTF-8, larger than the cap, cut short by the end of the connection, or
+// not sent within the read timeout is dropped without a reply; serving goes on.
 #pragma once
 
 #include "base/result.h"

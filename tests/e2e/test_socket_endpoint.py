@@ -83,6 +83,33 @@ def test_a_two_megabyte_body_is_answered(silent):
     assert lengths == [["change-text", len(body)], ["show", 0]]
 
 
+def one_chunk_then_close(path):
+    """A chunked body whose client goes away after its first chunk; answers the reply."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.connect(str(path))
+        s.sendall(b"POST / HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n")
+        s.shutdown(socket.SHUT_WR)
+        s.settimeout(10)
+        reply = b""
+        while piece := s.recv(4096):
+            reply += piece
+        return reply
+
+
+def test_a_body_cut_short_shows_nothing_even_later(silent, desktop):
+    before = visible_windows(desktop, silent)
+    # More than the 8 MiB cap, in chunks: curl sees the connection end unanswered.
+    status, reply = local_socket.post(silent.sock, b"x" * (9 * 1024 * 1024), headers=["Transfer-Encoding: chunked"])
+    assert reply == b"" and status != 0
+    assert one_chunk_then_close(silent.sock) == b""
+    # Whatever the server still reads after the cut must not come through late.
+    time.sleep(1.5)
+    assert page_events.recorded(silent, "translator") == []
+    assert visible_windows(desktop, silent) == before
+    assert local_socket.post(silent.sock, b"whole") == (0, b"ok")
+    assert page_events.wait_for(silent, "translator", lambda seen: seen) == [["change-text", "whole"], ["show", ""]]
+
+
 def test_a_client_that_sends_nothing_neither_blocks_the_next_nor_stays(silent):
     stalled = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     stalled.connect(str(silent.sock))

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -205,6 +206,48 @@ TEST_F(UnixHttpServer, LargeBodiesUpToTheCapAreAnsweredAndLargerOnesDropped)
     EXPECT_LT(std::chrono::steady_clock::now() - started, 900ms);
     EXPECT_EQ(received_->snapshot().size(), before);
     EXPECT_TRUE(answered_ok(roundtrip(path_, post("after the big ones"))));
+}
+
+// A chunked body is whole only with its last, empty chunk: a connection that
+// ends before it, or one cut for passing the cap, hands nothing over, even
+// later, once the server has read what was left.
+TEST_F(UnixHttpServer, AChunkedBodyCutBeforeItsEndIsNeverHandedOver)
+{
+    const std::string head = "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    // Small chunks, as clients send them: the cut falls between two chunks.
+    std::string over_cap;
+    const std::string chunk(4000, 'y');
+    while (over_cap.size() < kCap + 64 * 1024)
+        over_cap += "fa0\r\n" + chunk + "\r\n";
+    struct Case {
+        const char* what;
+        std::string request;
+        bool whole;
+    } cases[] = {
+        {"one chunk, then the end of the connection", head + "5\r\nhello\r\n", false},
+        {"two chunks, then the end of the connection", head + "5\r\nhello\r\n6\r\n world\r\n", false},
+        {"more than the cap", head + over_cap + "0\r\n\r\n", false},
+        {"the last chunk, then the end of the connection", head + "5\r\nwhole\r\n0\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        const size_t before = received_->snapshot().size();
+        int fd = connect_to(path_);
+        send_all(fd, c.request);
+        ::shutdown(fd, SHUT_WR);
+        const std::string reply = read_to_end(fd);
+        ::close(fd);
+        std::this_thread::sleep_for(300ms);
+        const auto texts = received_->snapshot();
+        if (c.whole) {
+            EXPECT_TRUE(answered_ok(reply)) << c.what;
+            ASSERT_EQ(texts.size(), before + 1) << c.what;
+            EXPECT_EQ(texts.back(), "whole");
+        } else {
+            EXPECT_EQ(reply, "") << c.what;
+            EXPECT_EQ(texts.size(), before) << c.what;
+        }
+    }
+    EXPECT_TRUE(answered_ok(roundtrip(path_, post("after the cut ones"))));
 }
 
 TEST_F(UnixHttpServer, ASilentClientNeitherBlocksOthersNorStaysConnected)

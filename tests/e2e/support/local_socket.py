@@ -4,11 +4,13 @@ import stat
 import subprocess
 
 
-def post(path, body=b"", method="POST", target="/", user=None, timeout=20):
+def post(path, body=b"", method="POST", target="/", user=None, timeout=20, headers=()):
     """Sends `body` with curl over the Unix socket; answers (exit status, reply).
-    With `user`, curl runs as that user."""
+    With `user`, curl runs as that user; `headers` are extra request header lines."""
     argv = ["curl", "-sS", "--max-time", str(timeout), "--unix-socket", str(path), "-X", method,
             "--data-binary", "@-", "http://localhost" + target]
+    for line in headers:
+        argv[1:1] = ["-H", line]
     if user:
         argv = ["runuser", "-u", user, "--"] + argv
     r = subprocess.run(argv, input=body, capture_output=True, timeout=timeout + 5)
