@@ -106,6 +106,9 @@ base::Result<std::unique_ptr<HttpResponse>> HttpClient::send(HttpRequest request
         if (!next)
             return make_error("the redirect from " + url.redacted() + " leads to an invalid address: " +
                               next.error());
+        if (request.check_redirect)
+            if (auto allowed = request.check_redirect(*next); !allowed)
+                return make_error(allowed.error());
         drain(*response, abort);
         if (abort && abort->aborted())
             return make_error("Request cancelled");

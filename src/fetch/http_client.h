@@ -14,6 +14,7 @@
 #include "fetch/web_url.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct HttpRequest {
     std::optional<std::string> body;
     int max_redirects = 10;
     std::chrono::milliseconds connect_timeout{15000};
+    // When set, each redirect target must pass it before it is requested; its
+    // error ends the request.
+    std::function<base::Result<void>(const WebUrl& target)> check_redirect;
 };
 
 // A response whose head is in; its body is read piece by piece. Dropping it

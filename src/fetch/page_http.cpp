@@ -93,13 +93,20 @@ private:
     std::unique_ptr<HttpResponse> response_;
 };
 
+base::Result<void> check_scope(const WebUrl& url, const HttpScope& scope)
+{
+    if (!in_scope(url, scope.allow, scope.deny, current_settings()))
+        return make_error("url not allowed on the configured scope: " + url.redacted());
+    return {};
+}
+
 base::Result<std::unique_ptr<HttpExchange>> open(HttpPluginRequest req, const HttpScope& scope)
 {
     auto url = parse_web_url(req.url);
     if (!url)
         return make_error("failed to parse url: " + url.error());
-    if (!in_scope(*url, scope.allow, scope.deny, current_settings()))
-        return make_error("url not allowed on the configured scope: " + url->redacted());
+    if (auto allowed = check_scope(*url, scope); !allowed)
+        return make_error(allowed.error());
     if (!is_http_token(req.method))
         return make_error("failed to parse method: invalid HTTP method");
     for (const auto& [name, value] : req.headers) {
@@ -124,6 +131,8 @@ base::Result<std::unique_ptr<HttpExchange>> open(HttpPluginRequest req, const Ht
         request.connect_timeout = std::chrono::milliseconds(*req.connect_timeout_ms);
     if (req.max_redirections)
         request.max_redirects = static_cast<int>(*req.max_redirections);
+    // A redirect leads out of the scope no more than a direct request does.
+    request.check_redirect = [scope](const WebUrl& target) { return check_scope(target, scope); };
     return std::unique_ptr<HttpExchange>(std::make_unique<PageExchange>(std::move(*client), std::move(request)));
 }
 

@@ -1,5 +1,5 @@
-// The program's side of the pages' HTTP plug-in: requests checked against
-// the plug-in's URL scope and sent through this module's client, with the
+// The program's side of the pages' HTTP plug-in: requests, and every redirect
+// they follow, checked against the plug-in's URL scope and sent through this module's client, with the
 // proxy option that the page passes ({all, http, https}, each {url, noProxy,
 // basicAuth}); without one, the proxy variables of the environment decide.
 #pragma once

@@ -9,6 +9,7 @@ import pytest
 from fetch_page import write_config
 from support import sse_server as sse
 from support.program import ScriptError
+from support.sse_server import SseServer
 
 FETCH = """
 let res;
@@ -70,6 +71,27 @@ def test_an_address_under_the_users_base_goes_through_the_page_proxy(launch, sse
     with pytest.raises(ScriptError) as e:
         js_fetch(program, sse_server.url("/other"))
     assert str(e.value).startswith("url not allowed on the configured scope: ")
+
+
+def test_a_redirect_is_followed_only_within_the_scope(launch, sse_server):
+    outside = SseServer()
+    try:
+        program = launch()
+        write_config(program.home, {"apiURL": sse_server.url("/v1")})
+        program.wait_for_page("translator")
+        sse_server.route("/v1/x", sse.redirect(outside.url("/admin?token=Secret")))
+        sse_server.route("/v1/within", sse.redirect("/v1/landing", status=307))
+        sse_server.route("/v1/landing", sse.body(b"landed"))
+        outside.route("/admin", sse.body(b"admin"))
+        got = js_fetch(program, sse_server.url("/v1/within"))
+        assert got["pieces"] == ["landed"] and got["url"] == sse_server.url("/v1/landing")
+        with pytest.raises(ScriptError) as e:
+            js_fetch(program, sse_server.url("/v1/x"))
+        assert str(e.value) == "url not allowed on the configured scope: " + outside.url("/admin")
+        assert len(sse_server.requests_to("/v1/x")) == 1
+        assert outside.requests == []
+    finally:
+        outside.close()
 
 
 def test_a_built_in_service_address_is_in_scope(launch, sse_server):
