@@ -78,6 +78,8 @@ private:
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
+        // The pools' connection caches take their limit from the multi handle.
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 16L);
         std::thread([this] { run(); }).detach();
     }
 
@@ -196,7 +198,6 @@ bool configure(Transfer::State& s)
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(order.connect_timeout.count()));
     curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 120L);
-    curl_easy_setopt(e, CURLOPT_MAXCONNECTS, 16L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

@@ -104,6 +104,25 @@ def test_a_built_in_service_address_is_in_scope(launch, sse_server):
     assert request["method"] == "POST" and request["body"] == b"{}" and header(request, "content-type") == []
 
 
+def test_parallel_requests_keep_reusing_their_connections(launch, sse_server):
+    program = launch(endpoints={"groqApi": sse_server.url("")})
+    program.wait_for_page("translator")
+    sse_server.route("/openai/v1/models", sse.body(b"ok"))
+    texts = program.js("translator", """
+        const texts = [];
+        for (let round = 0; round < 20; round++) {
+          const answers = await Promise.all(Array.from({length: 10}, () =>
+            window.__QUOLVA__.http.fetch(%s).then((res) => res.text())));
+          texts.push(...answers);
+        }
+        return texts;
+    """ % json.dumps(sse_server.url("/openai/v1/models")), timeout=60)
+    assert texts == ["ok"] * 200
+    conns = {r["conn"] for r in sse_server.requests_to("/openai/v1/models")}
+    # Ten at a time: after the first round every request finds an idle connection.
+    assert len(conns) <= 10
+
+
 def test_an_abort_signal_cancels_with_request_cancelled(launch, sse_server):
     program = launch(endpoints={"groqApi": sse_server.url("")})
     program.wait_for_page("translator")
