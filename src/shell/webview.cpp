@@ -2,8 +2,8 @@
 
 #include "shell/app_context.h"
 #include "shell/app_protocol.h"
-#include "shell/event_bus.h"
 #include "shell/ipc.h"
+#include "shell/page_lifetime.h"
 #include "shell/panic.h"
 #include "shell/web_context.h"
 
@@ -105,9 +105,9 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer user_data)
 {
-    // A reload starts the page afresh: its old listeners have no handlers left.
+    // A reload starts the page afresh: what the old document held is let go.
     if (event == WEBKIT_LOAD_STARTED)
-        events::forget_page(static_cast<ViewData*>(user_data)->label);
+        page_left(static_cast<ViewData*>(user_data)->label);
 }
 
 std::string page_prelude(const std::string& label)

@@ -4,6 +4,7 @@
 #include "shell/detail/app_context_data.h"
 #include "shell/event_bus.h"
 #include "shell/gui_queue.h"
+#include "shell/page_lifetime.h"
 #include "shell/panic.h"
 #include "shell/webview.h"
 
@@ -159,7 +160,7 @@ Window::~Window()
 void forget_window(Window& window)
 {
     gtk_widget_hide(window.gtk_window());
-    events::forget_page(window.label());
+    page_left(window.label());
     std::shared_ptr<Window> gone;
     {
         std::lock_guard lock(registry_mutex);

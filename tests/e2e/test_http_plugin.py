@@ -3,6 +3,7 @@ scope, the proxy option, the streamed body and cancellation, each checked on
 the loopback service (and proxy) that got, or did not get, the request."""
 import base64
 import json
+import time
 
 import pytest
 
@@ -121,6 +122,35 @@ def test_parallel_requests_keep_reusing_their_connections(launch, sse_server):
     conns = {r["conn"] for r in sse_server.requests_to("/openai/v1/models")}
     # Ten at a time: after the first round every request finds an idle connection.
     assert len(conns) <= 10
+
+
+def test_unread_bodies_are_let_go_when_the_page_reloads(launch, sse_server):
+    program = launch(endpoints={"groqApi": sse_server.url("")})
+    program.wait_for_page("translator")
+    path = "/openai/v1/models"
+    # Far more than the client takes in at once, so an unread body holds its connection.
+    sse_server.route(path, sse.body(b"x" * 4_000_000))
+    statuses = program.js("translator", """
+        window.__held = [];
+        for (let n = 0; n < 60; n++) window.__held.push(await window.__QUOLVA__.http.fetch(%s));
+        return window.__held.map((res) => res.status);
+    """ % json.dumps(sse_server.url(path)), timeout=60)
+    assert statuses == [200] * 60
+    conns = {r["conn"] for r in sse_server.requests_to(path)}
+    assert len(conns) == 60
+    time.sleep(0.5)
+    assert not any(sse_server.connections[c]["closed"].is_set() for c in conns)
+    program.js("translator", "window.__before_reload = true; setTimeout(() => location.reload(), 50); return null;")
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        try:
+            if program.js("translator", "return !window.__before_reload && !!window.__QUOLVA__", timeout=5):
+                break
+        except ScriptError:
+            pass
+        time.sleep(0.1)
+    for c in conns:
+        sse_server.wait_closed(c, timeout=5)
 
 
 def test_an_abort_signal_cancels_with_request_cancelled(launch, sse_server):

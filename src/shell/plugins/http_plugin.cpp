@@ -4,12 +4,15 @@
 #include "shell/acl.h"
 #include "shell/app_context.h"
 #include "shell/ipc.h"
+#include "shell/page_lifetime.h"
 #include "shell/runtime.h"
 
 #include <glib.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace shell::plugins {
 namespace {
@@ -19,6 +22,8 @@ using json = nlohmann::ordered_json;
 struct Entry {
     std::string window;
     std::shared_ptr<HttpExchange> exchange;
+    int running = 0;         // sends and reads under way
+    std::uint64_t rests = 0;  // times it has come to rest
 };
 
 struct Requests {
@@ -28,6 +33,7 @@ struct Requests {
 };
 
 HttpBackend backend;
+std::chrono::milliseconds idle_bound = kIdleBound;
 Requests* requests = new Requests;  // lives until the process ends
 
 std::string fail_text(const char* command, const std::string& what)
@@ -99,8 +105,46 @@ base::Result<HttpPluginRequest> request_from(const json& args)
     return req;
 }
 
-// The caller's own request by the id in the arguments.
-base::Result<std::pair<std::uint64_t, std::shared_ptr<HttpExchange>>> find(const ipc::Invocation& call, const char* command)
+// Ends and forgets the requests that `unused` picks; their exchanges are
+// cancelled and dropped outside the lock.
+void release(const std::function<bool(std::uint64_t rid, const Entry& entry)>& unused)
+{
+    std::vector<std::shared_ptr<HttpExchange>> gone;
+    {
+        std::lock_guard lock(requests->mutex);
+        std::erase_if(requests->entries, [&](const auto& item) {
+            if (!unused(item.first, item.second))
+                return false;
+            gone.push_back(item.second.exchange);
+            return true;
+        });
+    }
+    for (const auto& exchange : gone)
+        exchange->cancel();
+}
+
+// Marks the end of a send or read (or the preparing of the request): a
+// request that stays at rest for the bound, its body unread, is let go.
+void rest(std::uint64_t rid)
+{
+    std::uint64_t rests = 0;
+    {
+        std::lock_guard lock(requests->mutex);
+        auto it = requests->entries.find(rid);
+        if (it == requests->entries.end())
+            return;
+        --it->second.running;
+        rests = ++it->second.rests;
+    }
+    runtime::spawn_after(idle_bound, [rid, rests] {
+        release([&](std::uint64_t id, const Entry& e) { return id == rid && e.running == 0 && e.rests == rests; });
+    });
+}
+
+// The caller's own request by the id in the arguments; with `use`, it counts
+// as under way until rest() is called for it.
+base::Result<std::pair<std::uint64_t, std::shared_ptr<HttpExchange>>> find(const ipc::Invocation& call,
+                                                                           const char* command, bool use)
 {
     const json& args = call.args();
     if (!args.is_object() || !args.contains("rid") || !args["rid"].is_number_unsigned())
@@ -110,6 +154,8 @@ base::Result<std::pair<std::uint64_t, std::shared_ptr<HttpExchange>>> find(const
     auto it = requests->entries.find(rid);
     if (it == requests->entries.end() || it->second.window != call.window_label())
         return base::make_error("no request with the id " + std::to_string(rid));
+    if (use)
+        ++it->second.running;
     return std::make_pair(rid, it->second.exchange);
 }
 
@@ -145,15 +191,20 @@ void fetch(const ipc::Invocation& call)
         call.reject(exchange.error());
         return;
     }
-    std::lock_guard lock(requests->mutex);
-    const std::uint64_t rid = requests->next_id++;
-    requests->entries.emplace(rid, Entry{call.window_label(), std::move(*exchange)});
+    std::uint64_t rid = 0;
+    {
+        std::lock_guard lock(requests->mutex);
+        rid = requests->next_id++;
+        // Under way until its first rest, which starts the idle bound.
+        requests->entries.emplace(rid, Entry{call.window_label(), std::move(*exchange), 1});
+    }
+    rest(rid);
     call.resolve(rid);
 }
 
 void fetch_send(const ipc::Invocation& call)
 {
-    auto found = find(call, "fetch_send");
+    auto found = find(call, "fetch_send", true);
     if (!found) {
         call.reject(found.error());
         return;
@@ -165,6 +216,7 @@ void fetch_send(const ipc::Invocation& call)
             call.reject(head.error());
             return;
         }
+        rest(rid);
         call.resolve(json{{"status", head->status},
                           {"statusText", head->status_text},
                           {"url", head->url},
@@ -175,7 +227,7 @@ void fetch_send(const ipc::Invocation& call)
 
 void fetch_read_body(const ipc::Invocation& call)
 {
-    auto found = find(call, "fetch_read_body");
+    auto found = find(call, "fetch_read_body", true);
     if (!found) {
         call.reject(found.error());
         return;
@@ -184,6 +236,8 @@ void fetch_read_body(const ipc::Invocation& call)
         auto piece = exchange->read();
         if (!piece || !*piece)
             forget(rid);
+        else
+            rest(rid);
         if (!piece)
             call.reject(piece.error());
         else if (!*piece)
@@ -195,7 +249,7 @@ void fetch_read_body(const ipc::Invocation& call)
 
 void fetch_cancel(const ipc::Invocation& call)
 {
-    auto found = find(call, "fetch_cancel");
+    auto found = find(call, "fetch_cancel", false);
     if (!found) {
         call.reject(found.error());
         return;
@@ -207,9 +261,13 @@ void fetch_cancel(const ipc::Invocation& call)
 
 } // namespace
 
-void register_http_plugin(HttpBackend http_backend)
+void register_http_plugin(HttpBackend http_backend, std::chrono::milliseconds bound)
 {
     backend = std::move(http_backend);
+    idle_bound = bound;
+    on_page_left([](const std::string& page) {
+        release([&](std::uint64_t, const Entry& e) { return e.window == page; });
+    });
     ipc::register_plugin_command("plugin:http|fetch", fetch);
     ipc::register_plugin_command("plugin:http|fetch_send", fetch_send);
     ipc::register_plugin_command("plugin:http|fetch_read_body", fetch_read_body);

@@ -5,12 +5,18 @@
 // read waiting on it fails with "Request cancelled". A request belongs to the
 // window that prepared it. The network work and the URL check are the
 // program's: it hands its client in as an HttpBackend.
+//
+// A request whose page lets go of it is ended and forgotten, so that its
+// connection closes: when the page's document goes (a reload, a navigation,
+// the window's end), and when no send or read of it has run for the idle
+// bound, as with a response whose body the page never reads to its end.
 #pragma once
 
 #include "base/result.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +69,8 @@ struct HttpBackend {
     std::function<base::Result<std::unique_ptr<HttpExchange>>(HttpPluginRequest, const HttpScope&)> open;
 };
 
-void register_http_plugin(HttpBackend backend);
+inline constexpr std::chrono::milliseconds kIdleBound{30000};
+
+void register_http_plugin(HttpBackend backend, std::chrono::milliseconds idle_bound = kIdleBound);
 
 } // namespace shell::plugins
