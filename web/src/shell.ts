@@ -156,3 +156,10 @@ export function openExternal(address: string): Promise<void> {
 export function httpFetch(url: string, init?: HttpFetchInit): Promise<Response> {
   return api().http.fetch(url, init);
 }
+
+// Lets go of a response whose body is not wanted, so that the native side
+// ends the request and its connection now; a body that already failed holds
+// nothing.
+export async function discardBody(response: Response): Promise<void> {
+  await response.body?.cancel().catch(() => undefined);
+}

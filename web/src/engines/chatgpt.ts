@@ -5,6 +5,7 @@
 
 import { desktopFetch } from '../settings/desktopFetch';
 import { getSettings } from '../settings/store';
+import { discardBody } from '../shell';
 import { Answer } from './answer';
 import { AbstractEngine, type ModelEntry, type SendMessageRequest } from './engine';
 import { asObject, asString, asText, readJsonBody } from './json';
@@ -28,7 +29,10 @@ export class ChatGPT extends AbstractEngine {
       cache: 'no-store',
       headers: { 'User-Agent': desktopBrowserAgent },
     });
-    if (session.status !== 200) throw new Error(`${noSession}: ${session.statusText}`);
+    if (session.status !== 200) {
+      await discardBody(session);
+      throw new Error(`${noSession}: ${session.statusText}`);
+    }
     const token = asString(asObject(await readJsonBody(session)).accessToken);
     const response = await desktopFetch(modelsUrl, {
       method: 'GET',
@@ -61,6 +65,7 @@ export class ChatGPT extends AbstractEngine {
       new Answer(request).fail(body === undefined ? `${noSession}.` : `${noSession}: ${why}`);
       return;
     }
+    await discardBody(session);
     throw new Error(extensionOnly);
   }
 }

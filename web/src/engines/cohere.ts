@@ -3,6 +3,7 @@
 
 import { desktopFetch } from '../settings/desktopFetch';
 import { getSettings } from '../settings/store';
+import { discardBody } from '../shell';
 import { Answer } from './answer';
 import { AbstractEngine, chosenModel, combinedPrompt, type ModelEntry, type SendMessageRequest } from './engine';
 import { asObject, asString, readJsonBody } from './json';
@@ -22,7 +23,10 @@ export class Cohere extends AbstractEngine {
       method: 'GET',
       headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${apiKey}` },
     });
-    if (!response.ok) throw new Error(`Failed to fetch models: ${response.statusText}`);
+    if (!response.ok) {
+      await discardBody(response);
+      throw new Error(`Failed to fetch models: ${response.statusText}`);
+    }
     return (listAt(await readJsonBody(response), 'models') ?? [])
       .map(asObject)
       .filter((m) => Array.isArray(m.endpoints) && m.endpoints.includes('chat'))

@@ -344,6 +344,8 @@ describe('listModels through the HTTP plug-in', () => {
       if (requests[i].headers) expect(f.headers).toEqual(requests[i].headers);
       expect(f.cache).toBe(requests[i].cache);
     });
+    // An unread body would hold the native request and its connection.
+    expect(services.responses.map((r) => r.bodyUsed)).toEqual(services.responses.map(() => true));
   });
 
   it('names the fixed entries that carry a name of their own', async () => {

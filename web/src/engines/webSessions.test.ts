@@ -341,6 +341,8 @@ describe('ChatGPT on the desktop', () => {
     const got = await record((r) => makeEngine('ChatGPT').sendMessage(r));
     expect(got.events).toEqual([['status', 200], ['status', 200]]);
     expect(got.failure?.message).toBe('This script should only be loaded in a browser extension.');
+    // The session's body is not wanted: it is let go rather than left unread.
+    expect(services.responses.map((r) => r.bodyUsed)).toEqual([true]);
     expect(services.streams).toEqual([]);
     expect(await makeEngine('ChatGPT').getModel()).toBe('gpt-4o');
   });

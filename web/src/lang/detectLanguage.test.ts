@@ -157,6 +157,8 @@ describe('Bing detector', () => {
     expect(await detectLanguage(RUSSIAN)).toBe('ru');
     expect(fetched).toHaveLength(requests);
     expect(warn).not.toHaveBeenCalled();
+    // Each body is read or cancelled: an unread one would hold its connection.
+    expect((given as Response[]).map((r) => r.bodyUsed)).toEqual(given.map(() => true));
   });
 });
 

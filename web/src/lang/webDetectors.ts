@@ -5,6 +5,7 @@
 // app/capabilities.json allows.
 
 import { desktopFetch } from '../settings/desktopFetch';
+import { discardBody } from '../shell';
 
 export const detectorAddresses = {
   baidu: 'https://fanyi.baidu.com/langdetect',
@@ -83,7 +84,10 @@ async function detectWithBing(text: string): Promise<string | undefined> {
     method: 'GET',
     headers: { 'User-Agent': browserAgent },
   });
-  if (!tokenResponse.ok) return undefined;
+  if (!tokenResponse.ok) {
+    await discardBody(tokenResponse);
+    return undefined;
+  }
   const token = await tokenResponse.text();
   const response = await desktopFetch(`${detectorAddresses.bingDetect}?api-version=3.0`, {
     method: 'POST',

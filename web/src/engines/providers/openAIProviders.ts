@@ -5,6 +5,7 @@
 import { desktopFetch } from '../../settings/desktopFetch';
 import type { Settings } from '../../settings/settingKeys';
 import { getSettings } from '../../settings/store';
+import { discardBody } from '../../shell';
 import { modelsPath } from '../abstractOpenAI';
 import { miniMaxModels, ollamaModels } from '../fixedModelLists';
 import { readJsonBody } from '../json';
@@ -27,7 +28,12 @@ async function fetchList(
   onStatus?: (r: Response) => void,
 ): Promise<Listed[]> {
   const response = await fetcher(url, { method: 'GET', headers: jsonHeaders(key) });
-  onStatus?.(response);
+  try {
+    onStatus?.(response);
+  } catch (e) {
+    await discardBody(response);
+    throw e;
+  }
   const body = await readJsonBody(response);
   const data = listAt(body, 'data');
   if (!data) throw missingListError(response, body);

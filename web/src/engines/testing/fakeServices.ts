@@ -37,6 +37,8 @@ export interface FakeServices {
   shell: FakeShell;
   streams: StreamCall[];
   fetches: HttpCall[];
+  // The plug-in's responses, in order: a caller reads or cancels each body.
+  responses: Response[];
   // Answers each streamed request; by default an empty 200 stream.
   stream: (call: StreamCall) => StreamReply;
   // Answers each plug-in fetch; by default 200 with "{}".
@@ -64,6 +66,7 @@ export function installFakeServices(settings: Record<string, unknown> = {}): Fak
     shell,
     streams: [],
     fetches: [],
+    responses: [],
     stream: () => ({ chunks: [] }),
     http: () => ({ body: '{}' }),
     config: () => JSON.parse(shell.files['config.json']),
@@ -101,7 +104,9 @@ export function installFakeServices(settings: Record<string, unknown> = {}): Fak
     };
     services.fetches.push(call);
     const reply = services.http(call);
-    return new Response(reply.body ?? '', { status: reply.status ?? 200, statusText: reply.statusText ?? '' });
+    const response = new Response(reply.body ?? '', { status: reply.status ?? 200, statusText: reply.statusText ?? '' });
+    services.responses.push(response);
+    return response;
   };
 
   return services;
