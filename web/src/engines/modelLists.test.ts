@@ -57,6 +57,23 @@ const rows: Row[] = [
     models: [{ id: 'gpt-4o', name: 'gpt-4o' }, { id: 'chatgpt-4o-latest', name: 'chatgpt-4o-latest' }],
   },
   {
+    name: 'the first key is sent without the blanks around it',
+    provider: 'OpenAI',
+    key: ' k1 , k2',
+    replies: { 'https://api.openai.com/v1/models': data('gpt-4o') },
+    requests: [{ url: 'https://api.openai.com/v1/models', headers: auth('k1') }],
+    models: ['gpt-4o'],
+  },
+  {
+    name: 'an empty first place is no key',
+    provider: 'OpenAI',
+    key: ' ,k2',
+    replies: { 'https://api.openai.com/v1/models': data('gpt-4o') },
+    requests: [{ url: 'https://api.openai.com/v1/models', headers: auth('k2') }],
+    models: ['gpt-4o'],
+  },
+  { name: 'a list of blanks and commas asks nothing', provider: 'OpenAI', key: ' , ', requests: [], models: [] },
+  {
     name: 'another address drops the models that cannot chat',
     provider: 'OpenAI',
     settings: { apiURL: 'http://127.0.0.1:9/' },
