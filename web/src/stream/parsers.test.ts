@@ -39,6 +39,9 @@ describe('server-sent events', () => {
     ['no line end at all', ['data: a'], []],
     ['an empty data value', ['data:\n\n'], ['']],
     ['a [DONE] marker', ['data: {"x":1}\n\ndata: [DONE]\n\n'], ['{"x":1}', '[DONE]']],
+    ['a byte-order mark opening the stream', ['\uFEFFdata: a\n\ndata: b\n\n'], ['a', 'b']],
+    ['a byte-order mark alone in the first chunk', ['', '\uFEFF', 'data: a\n\n'], ['a']],
+    ['a byte-order mark after the start is kept', ['data: a\n\n', '\uFEFFdata: b\n\n'], ['a']],
   ])('%s', (_name, chunks, expected) => {
     expect(sse(chunks)).toEqual(expected);
   });
