@@ -41,6 +41,20 @@ void apply_address_overrides(nlohmann::json& endpoints)
     }
 }
 
+// The configuration names each directive with its list of sources.
+std::string policy_text(const nlohmann::json& directives)
+{
+    std::string text;
+    for (const auto& [directive, sources] : directives.items()) {
+        if (!text.empty())
+            text += "; ";
+        text += directive;
+        for (const auto& source : sources)
+            text += " " + source.get<std::string>();
+    }
+    return text;
+}
+
 } // namespace
 
 void build_app_context()
@@ -55,6 +69,9 @@ void build_app_context()
         ctx->package_format = config.at("packageFormat");
         ctx->dev_url = config.at("devUrl");
         ctx->plugins = config.at("plugins");
+        const nlohmann::json& csp = config.at("security").at("csp");
+        if (!csp.is_null())
+            ctx->content_security_policy = policy_text(csp);
     } catch (const nlohmann::json::exception& e) {
         panic(std::string("the built-in configuration lacks a setting: ") + e.what());
     }

@@ -18,6 +18,9 @@ struct AppContext {
     std::string secondary_identifier;
     std::string package_format;
     std::string dev_url;
+    // The policy every app:// response carries, as the header's value; empty
+    // when the configuration sets none.
+    std::string content_security_policy;
     nlohmann::json plugins;       // plug-in name -> configuration
     nlohmann::json capabilities;  // grants
     nlohmann::json endpoints;     // addresses (overridable) and keys

@@ -1,5 +1,6 @@
 #include "shell/app_protocol.h"
 
+#include "shell/app_context.h"
 #include "shell/content_type.h"
 #include "shell/uri_scheme.h"
 
@@ -33,7 +34,13 @@ void register_app_protocol(WebKitWebContext* context)
             finish_with_error(request, G_IO_ERROR_INVALID_DATA, body.error());
             return;
         }
-        finish_with_bytes(request, std::move(body).value(), found->content_type);
+        // On every response, not only the pages': a worker takes its policy
+        // from its own script's response.
+        const std::string& policy = app_context().content_security_policy;
+        HeaderList headers;
+        if (!policy.empty())
+            headers.emplace_back("Content-Security-Policy", policy);
+        finish_with_bytes(request, std::move(body).value(), found->content_type, headers);
     });
 }
 

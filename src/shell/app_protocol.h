@@ -1,7 +1,8 @@
 // The app:// scheme: serves the embedded front end to the web views, pages
 // loaded as app://localhost/pages/index.html. resolve_app_request is the pure
 // part (which asset answers a path); register_app_protocol installs the
-// handler on the shared web context.
+// handler on the shared web context. Every response carries the built-in
+// configuration's content-security policy.
 #pragma once
 
 #include "shell/asset_table.h"

@@ -34,7 +34,7 @@ void register_secure_scheme(WebKitWebContext* context, const char* scheme, Schem
 }
 
 void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned char> body,
-                       std::string_view content_type)
+                       std::string_view content_type, const HeaderList& extra_headers)
 {
     auto* owned = new std::vector<unsigned char>(std::move(body));
     GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
@@ -43,11 +43,11 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned cha
     const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
     auto stream = base::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
-    finish_with_stream(request, stream.get(), length, content_type);
+    finish_with_stream(request, stream.get(), length, content_type, extra_headers);
 }
 
 void finish_with_stream(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
-                        std::string_view content_type)
+                        std::string_view content_type, const HeaderList& extra_headers)
 {
     auto response = base::GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body, length));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
@@ -58,6 +58,8 @@ void finish_with_stream(WebKitURISchemeRequest* request, GInputStream* body, gin
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_set_content_type(headers, type.c_str(), nullptr);
     soup_message_headers_set_content_length(headers, length);
+    for (const auto& [name, value] : extra_headers)
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

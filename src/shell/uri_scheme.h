@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -19,11 +20,14 @@ using SchemeHandler = std::function<void(WebKitURISchemeRequest*)>;
 // handler finishes the request with an error instead of reaching WebKit.
 void register_secure_scheme(WebKitWebContext* context, const char* scheme, SchemeHandler handler);
 
-// Status 200 with the given body and content type.
+// Further response headers, by name and value.
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// Status 200 with the given body, content type and further headers.
 void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned char> body,
-                       std::string_view content_type);
+                       std::string_view content_type, const HeaderList& extra_headers = {});
 void finish_with_stream(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
-                        std::string_view content_type);
+                        std::string_view content_type, const HeaderList& extra_headers = {});
 
 // Fails the load with a GIO error of the given code and message.
 void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const std::string& message);

@@ -1,5 +1,6 @@
-// The page entry of every window: the interface texts first, then the
-// page-wide error hooks, then the view registered for this window's label.
+// The page entry of every window: the guard of link clicks before anything
+// can render a link, the interface texts, the page-wide error hooks, then the
+// view registered for this window's label.
 
 import '@mantine/core/styles.css';
 import { StrictMode } from 'react';
@@ -7,11 +8,13 @@ import { createRoot } from 'react-dom/client';
 import { installErrorHooks } from './analytics/errorHooks';
 import { installConsoleApi } from './consoleApi';
 import { initI18n } from './i18n/setup';
+import { installLinkGuard } from './page/linkClicks';
 import { pagesByLabel } from './pages/pagesByLabel';
 import { followConfigUpdates, isDesktopBuild } from './settings/store';
-import { currentWindowLabel } from './shell';
+import { currentWindowLabel, isDesktopShell, openExternal } from './shell';
 
 async function start() {
+  installLinkGuard((address) => (isDesktopShell() ? openExternal(address) : Promise.resolve()));
   await initI18n();
   installErrorHooks();
   installConsoleApi();

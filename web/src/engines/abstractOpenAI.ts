@@ -10,6 +10,7 @@ import { desktopFetch } from '../settings/desktopFetch';
 import { getSettings } from '../settings/store';
 import { streamRequest } from '../stream/streamRequest';
 import { Answer } from './answer';
+import { firstKey } from './apiKeys';
 import { AbstractEngine, chosenModel, type ModelEntry, type SendMessageRequest } from './engine';
 import { errorBodyText } from './errorBodies';
 import { openAIModels } from './fixedModelLists';
@@ -71,13 +72,14 @@ export abstract class AbstractOpenAI extends AbstractEngine {
     return this.getAPIModel();
   }
 
-  async listModels(apiKey: string): Promise<ModelEntry[]> {
+  async listModels(apiKeys: string): Promise<ModelEntry[]> {
+    const apiKey = firstKey(apiKeys);
     if (!apiKey) return [];
     if ((await getSettings()).noModelsAPISupport) return openAIModels;
     const base = await this.getAPIURL();
     const response = await desktopFetch(joinUrl(base, modelsPath), {
       method: 'GET',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${apiKey.split(',')[0]}` },
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${apiKey}` },
     });
     const body = await readJsonBody(response);
     const data = listAt(body, 'data');

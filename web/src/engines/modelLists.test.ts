@@ -1,9 +1,12 @@
 // Model listings: the request each provider sends (or that it sends none),
 // the filters and names of the answer, and the texts of a failed listing.
 
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ModelEntry } from './engine';
 import { makeEngine } from './registry';
+import { fixedBases } from './serviceSites';
 import { installFakeServices, record, type HttpReply } from './testing/fakeServices';
 
 afterEach(() => {
@@ -56,6 +59,23 @@ const rows: Row[] = [
     requests: [{ url: 'https://api.openai.com/v1/models', headers: auth('k1') }],
     models: [{ id: 'gpt-4o', name: 'gpt-4o' }, { id: 'chatgpt-4o-latest', name: 'chatgpt-4o-latest' }],
   },
+  {
+    name: 'the first key is sent without the blanks around it',
+    provider: 'OpenAI',
+    key: ' k1 , k2',
+    replies: { 'https://api.openai.com/v1/models': data('gpt-4o') },
+    requests: [{ url: 'https://api.openai.com/v1/models', headers: auth('k1') }],
+    models: ['gpt-4o'],
+  },
+  {
+    name: 'an empty first place is no key',
+    provider: 'OpenAI',
+    key: ' ,k2',
+    replies: { 'https://api.openai.com/v1/models': data('gpt-4o') },
+    requests: [{ url: 'https://api.openai.com/v1/models', headers: auth('k2') }],
+    models: ['gpt-4o'],
+  },
+  { name: 'a list of blanks and commas asks nothing', provider: 'OpenAI', key: ' , ', requests: [], models: [] },
   {
     name: 'another address drops the models that cannot chat',
     provider: 'OpenAI',
@@ -365,6 +385,13 @@ describe('listModels through the HTTP plug-in', () => {
 });
 
 describe('listModels through the web view fetch', () => {
+  // The page's content-security policy (app/app.json) lets the web view reach these hosts only.
+  it('asks only hosts that the page policy lets the web view reach', () => {
+    const config = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../app/app.json'), 'utf8'));
+    const reachable: string[] = config.security.csp['connect-src'];
+    for (const base of [fixedBases.moonshot, fixedBases.deepSeek]) expect(reachable).toContain(new URL(base).origin);
+  });
+
   it.each([
     ['Moonshot', 'https://api.moonshot.cn/v1/models', 'moonshotAPIKey'],
     ['DeepSeek', 'https://api.deepseek.com/v1/models', 'deepSeekAPIKey'],

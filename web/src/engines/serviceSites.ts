@@ -1,7 +1,9 @@
 // Fixed addresses of the services whose address the user cannot set, and the
 // browser identification texts the engines send. Every address here lies in
 // the HTTP scope of app/capabilities.json, which the model listings and the
-// web-session requests pass through.
+// web-session requests pass through. Moonshot's and DeepSeek's listings go
+// through the web view's own fetch, so their hosts are also in the pages'
+// content-security policy (app/app.json).
 
 export const fixedBases = {
   miniMax: 'https://api.minimax.io',

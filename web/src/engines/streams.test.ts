@@ -275,6 +275,8 @@ const geminiRows: Row[] = [
   },
 ];
 
+const generated = (text: string) => JSON.stringify({ is_finished: false, event_type: 'text-generation', text });
+
 const cohereRows: Row[] = [
   {
     name: 'two JSON texts in one chunk are two events; is_finished ends with "stop"',
@@ -291,6 +293,26 @@ const cohereRows: Row[] = [
     name: 'a JSON text split over two chunks is delivered once, whole',
     reply: { chunks: ['{"event_type":"text-generation",', '"text":"Bonjour"}'] },
     events: [ok, msg('Bonjour'), ['finished', 'stop']],
+  },
+  {
+    name: 'texts without a line break between them are each delivered',
+    reply: { chunks: [`${generated('Bon')}${generated('jour')}`, '{"is_finished":true,"event_type":"stream-end"}'] },
+    events: [ok, msg('Bon'), msg('jour'), ['finished', 'stop']],
+  },
+  {
+    name: 'a line that is not JSON ends the answer as an error, not as done',
+    reply: { chunks: [`${generated('Bon')}\n`, `not json\n${generated('jour')}\n`, '{"is_finished":true}\n'] },
+    events: [ok, msg('Bon'), ['error', expect.stringContaining('JSON') as unknown as string]],
+  },
+  {
+    name: 'a body cut off inside a text ends as an error',
+    reply: { chunks: [`${generated('Bon')}\n{"event_type":"text-gen`] },
+    events: [ok, msg('Bon'), ['error', expect.stringContaining('JSON') as unknown as string]],
+  },
+  {
+    name: 'a 200 body that is no JSON ends as an error',
+    reply: { chunks: ['<html><body>Bad Gateway</body></html>'] },
+    events: [ok, ['error', expect.stringContaining('JSON') as unknown as string]],
   },
   {
     name: 'a 401 body of another shape is an unknown error',

@@ -2,17 +2,18 @@
 // styling engine with the theme, and a full-height container with the page's
 // type settings. It also carries the frame's page-wide behaviour: Ctrl+, for
 // the settings panel, the visibility watchdog, the translator window's pin
-// state, the interface language from the settings and external links.
+// state and the interface language from the settings. Links are the page
+// entry's concern (linkClicks.ts), for framed and unframed pages alike.
 
-import type { MouseEvent, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Toaster } from 'sonner';
 import { commands } from '../bindings';
-import { isDesktopShell, openExternal } from '../shell';
+import { isDesktopShell } from '../shell';
 import { useSettings } from '../settings/useSettings';
 import { ErrorBoundary } from './ErrorBoundary';
-import { externalLinkOf, isSettingsShortcut } from './frameInput';
+import { isSettingsShortcut } from './frameInput';
 import { pageFlags } from './pageState';
 import { ThemeProvider } from './ThemeProvider';
 import { setPinned } from './usePinned';
@@ -72,19 +73,11 @@ function useInterfaceLanguage() {
   }, [wanted, i18n]);
 }
 
-function openExternalLink(e: MouseEvent) {
-  const address = externalLinkOf(e);
-  if (!address) return;
-  e.preventDefault();
-  e.stopPropagation();
-  openExternal(address).catch((err) => console.error(err));
-}
-
 function FrameBody({ isTranslatorWindow = false, children }: PageFrameProps) {
   useFrameStart(isTranslatorWindow);
   useInterfaceLanguage();
   return (
-    <div data-page-frame="" style={containerStyle} onClick={openExternalLink}>
+    <div data-page-frame="" style={containerStyle}>
       {children}
       <Toaster position="top-center" />
     </div>

@@ -39,6 +39,9 @@ describe('server-sent events', () => {
     ['no line end at all', ['data: a'], []],
     ['an empty data value', ['data:\n\n'], ['']],
     ['a [DONE] marker', ['data: {"x":1}\n\ndata: [DONE]\n\n'], ['{"x":1}', '[DONE]']],
+    ['a byte-order mark opening the stream', ['\uFEFFdata: a\n\ndata: b\n\n'], ['a', 'b']],
+    ['a byte-order mark alone in the first chunk', ['', '\uFEFF', 'data: a\n\n'], ['a']],
+    ['a byte-order mark after the start is kept', ['data: a\n\n', '\uFEFFdata: b\n\n'], ['a']],
   ])('%s', (_name, chunks, expected) => {
     expect(sse(chunks)).toEqual(expected);
   });
@@ -76,5 +79,29 @@ describe('whole JSON', () => {
 
   it('skips blank lines and writes the value back as compact JSON', () => {
     expect(json(['\n', '{ "a" : "x" }\r\n\r\n']).out).toEqual(['{"a":"x"}']);
+  });
+
+  // Each row: the chunks, then what is handed over once the body has ended.
+  it.each([
+    ['two texts that meet', ['{"a":1}{"b":2}'], ['{"a":1}', '{"b":2}']],
+    ['texts meeting across a chunk end', ['{"a":1}[', '2]{"b"', ':3}'], ['{"a":1}', '[2]', '{"b":3}']],
+    ['brackets and escaped quotes inside strings', ['{"a":"}\\"{["}"x"'], ['{"a":"}\\"{["}', '"x"']],
+    ['bare values, the last one closed only by the end', ['1 true', '\tnull"s"-2', '.5'], ['1', 'true', 'null', '"s"', '-2.5']],
+    ['a line that does not parse, and nothing after it', ['{"a":1}\nhello\n{"b":2}\n'], ['{"a":1}', 'hello']],
+    ['a text with a trailing comma', ['{"a":1,}{"b":2}'], ['{"a":1,}']],
+    ['a closer that does not match', ['{"a":[1}', '{"b":2}'], ['{"a":[1}']],
+    ['a body that is no JSON', ['<html>Bad Gateway</html>'], ['<html>Bad']],
+    ['a body cut off inside a text', ['{"a":1}\n{"b":'], ['{"a":1}', '{"b":']],
+    ['a body of blanks only', [' \n', '\r\n'], []],
+  ])('%s', (_name, chunks, expected) => {
+    const out: string[] = [];
+    const p = createJsonStreamParser((d) => out.push(d));
+    for (const c of chunks) p.feed(c);
+    p.end();
+    expect(out).toEqual(expected);
+  });
+
+  it('hands over a text as soon as it closes, and a bare value only once something follows it', () => {
+    expect(json(['{"a":1}{"b"', ':2}', '12', ' '])).toEqual({ out: ['{"a":1}', '{"b":2}', '12'], after: [1, 2, 2, 3] });
   });
 });

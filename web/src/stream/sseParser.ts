@@ -1,7 +1,8 @@
 // An incremental parser of server-sent events that hands over the data of
 // each dispatched event. Lines end at LF, CR or CR LF, also across chunks; a
 // CR at the very end of a chunk ends its line at once, and an LF opening the
-// next chunk is then taken as the second half of that CR LF. Event names, ids
+// next chunk is then taken as the second half of that CR LF. One byte-order
+// mark opening the stream is no part of its first line. Event names, ids
 // and retry fields are not used. There is no flush: a last event that no
 // empty line follows is never delivered.
 
@@ -13,6 +14,7 @@ export function createSseParser(onData: (data: string) => void): SseParser {
   let partial = '';
   let data: string[] = [];
   let skipLeadingLf = false;
+  let atStreamStart = true;
 
   function line(text: string) {
     if (text === '') {
@@ -31,6 +33,10 @@ export function createSseParser(onData: (data: string) => void): SseParser {
 
   return {
     feed(chunk: string) {
+      if (atStreamStart && chunk !== '') {
+        atStreamStart = false;
+        if (chunk.startsWith('\uFEFF')) chunk = chunk.slice(1);
+      }
       let start = 0;
       if (skipLeadingLf && chunk.startsWith('\n')) start = 1;
       skipLeadingLf = false;

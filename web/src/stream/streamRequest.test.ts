@@ -86,6 +86,20 @@ describe('streamRequest', () => {
     expect(got.messages).toEqual(['{"text":"a"}', '{"text":"b"}']);
   });
 
+  it('in JSON mode hands over what is left when the body has ended, but not after a failed read', async () => {
+    serve([['chunk', '{"text":"a"}{"te']]);
+    const ended = collect({ isJSONStream: true });
+    await streamRequest('http://x/', ended.options);
+    expect(ended.got.messages).toEqual(['{"text":"a"}', '{"te']);
+
+    serve([['chunk', '{"text":"a"}{"te']], () => {
+      throw 'error reading the body';
+    });
+    const failed = collect({ isJSONStream: true });
+    await expect(streamRequest('http://x/', failed.options)).rejects.toThrow('error reading the body');
+    expect(failed.got.messages).toEqual(['{"text":"a"}']);
+  });
+
   it("fails with the command's own error text", async () => {
     serve([], () => {
       throw 'failed to call API: connection refused';

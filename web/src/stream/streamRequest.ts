@@ -48,7 +48,11 @@ function parsedOrRaw(data: string): unknown {
 
 export function streamRequest(url: string, options: StreamRequestOptions): Promise<void> {
   const { onMessage, onError, onStatusCode, isJSONStream, signal, method, headers, body } = options;
-  const parser = isJSONStream ? createJsonStreamParser(onMessage) : createSseParser(onMessage);
+  // Only a body of whole JSON texts is read to its end; an event stream never
+  // delivers an event that no blank line closed.
+  const parser: { feed(chunk: string): void; end?(): void } = isJSONStream
+    ? createJsonStreamParser(onMessage)
+    : createSseParser(onMessage);
   markTrace('dispatch');
   const id = uuidv4();
   let firstChunk = true;
@@ -106,6 +110,7 @@ export function streamRequest(url: string, options: StreamRequestOptions): Promi
       .then(async () => {
         if (aborted || cleanedUp) return;
         const answer = await commands.fetchStream(id, url, JSON.stringify({ method, headers, body }));
+        if (!aborted && answer.status !== 'error') parser.end?.();
         cleanUp();
         if (aborted) return;
         if (answer.status === 'error') reject(new Error(answer.error));

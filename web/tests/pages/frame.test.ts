@@ -113,26 +113,33 @@ describe('interface language', () => {
 });
 
 describe('frame behaviour', () => {
-  it('opens http links with the desktop and leaves other clicks alone', async () => {
-    const page = await harness.open({ label: 'settings' });
+  // On framed and unframed pages alike, whatever handlers the page's own
+  // elements have.
+  it.each(['settings', 'quick_translator'])('on the %s page a link never navigates or runs script', async (label) => {
+    const page = await harness.open({ label });
     await page.locator('main[data-page]').evaluate((main) => {
       main.innerHTML =
         '<a id="web" href="https://example.test/page">web</a>' +
-        '<a id="nested" href="https://example.test/nested"><span>inside</span></a>' +
-        '<a id="mail" href="mailto:someone@example.test">mail</a>';
-      window.addEventListener('click', (e) => {
-        (window as unknown as { __defaultPrevented: boolean[] }).__defaultPrevented ??= [];
-        (window as unknown as { __defaultPrevented: boolean[] }).__defaultPrevented.push(e.defaultPrevented);
-        e.preventDefault();
-      });
+        '<a id="nested" href="http://example.test/nested"><span>inside</span></a>' +
+        '<a id="mail" href="mailto:someone@example.test">mail</a>' +
+        '<a id="script" href="javascript:window.__ran=true">script</a>' +
+        '<a id="nested-script" href="javascript:window.__ran=true"><b>bold</b></a>' +
+        '<a id="stopped" href="javascript:window.__ran=true">stopped</a>' +
+        '<a id="plain">no address</a>';
+      main.querySelector('#stopped')!.addEventListener('click', (e) => e.stopPropagation());
     });
-    await page.click('#web');
-    await page.click('#nested span');
-    await page.click('#mail');
-    expect(await calls(page, 'plugin:shell|open')).toEqual([{ path: 'https://example.test/page' }]);
-    // The web link's click was stopped inside the frame and never reached the window.
-    expect(await page.evaluate(() => (window as unknown as { __defaultPrevented: boolean[] }).__defaultPrevented)).toEqual([false, false]);
+    for (const id of ['#web', '#nested span', '#mail', '#script', '#nested-script b', '#stopped', '#plain'])
+      await page.click(id);
+    await page.click('#script', { button: 'middle' });
+    await page.click('#web', { button: 'middle' });
+    await page.waitForTimeout(300);
+    expect(await calls(page, 'plugin:shell|open')).toEqual([
+      { path: 'https://example.test/page' },
+      { path: 'http://example.test/nested' },
+    ]);
+    expect(await page.evaluate(() => (window as unknown as { __ran?: boolean }).__ran)).toBeUndefined();
     expect(page.url()).toContain('/pages/index.html');
+    expect(page.context().pages()).toHaveLength(1);
     await page.context().close();
   });
 

@@ -4,6 +4,7 @@
 import type { Settings } from '../../settings/settingKeys';
 import { getSettings } from '../../settings/store';
 import { AbstractOpenAI, chatPath } from '../abstractOpenAI';
+import { apiKeyList } from '../apiKeys';
 
 export interface SettingsPlace {
   key(s: Settings): string;
@@ -15,10 +16,7 @@ export interface SettingsPlace {
 
 // One key, chosen afresh for every request, from a comma-separated list.
 export function pickKey(list: string | undefined): string {
-  const keys = (list ?? '')
-    .split(',')
-    .map((k) => k.trim())
-    .filter((k) => k !== '');
+  const keys = apiKeyList(list);
   return keys.length === 0 ? '' : keys[Math.floor(Math.random() * keys.length)];
 }
 
