@@ -1,5 +1,5 @@
 # The streaming fetch: TLS contexts take the system's trust through OpenSSL,
-# and host names outside ASCII are mapped with libidn2.
+# and host names are mapped to ASCII by ICU's UTS #46 processing.
 find_package(OpenSSL REQUIRED)
-pkg_check_modules(IDN2 REQUIRED IMPORTED_TARGET libidn2)
-target_link_libraries(${QUOLVA_LAYER_TARGET} PUBLIC OpenSSL::SSL PkgConfig::IDN2)
+pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET icu-uc)
+target_link_libraries(${QUOLVA_LAYER_TARGET} PUBLIC OpenSSL::SSL PkgConfig::ICU_UC)

@@ -1,10 +1,11 @@
 #include "fetch/web_url.h"
 
-#include <idn2.h>
+#include <unicode/uidna.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 namespace fetch {
 namespace {
@@ -293,19 +294,42 @@ bool has_forbidden_host_char(std::string_view host, bool domain)
     return false;
 }
 
+// UTS #46 with the options the URL Standard names: nontransitional, with the
+// bidi and joiner checks, and without STD3 rules, hyphen checks or DNS
+// lengths (so those errors are let through). ICU's processing validates the
+// labels that are already ASCII as well, an "xn--" label among them.
+const UIDNA* uts46()
+{
+    static const std::unique_ptr<UIDNA, decltype(&uidna_close)> idna = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UIDNA* opened =
+            uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+        return std::unique_ptr<UIDNA, decltype(&uidna_close)>(U_SUCCESS(status) ? opened : nullptr, uidna_close);
+    }();
+    return idna.get();
+}
+
+constexpr std::uint32_t kIgnoredIdnaErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
+                                             UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
+                                             UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+
 base::Result<std::string> domain_to_ascii(const std::string& domain)
 {
-    if (std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out = domain;
-        std::transform(out.begin(), out.end(), out.begin(), lower);
-        return out;
+    const UIDNA* idna = uts46();
+    if (!idna)
+        return make_error("the international domain name mapping is unavailable");
+    // The first call measures, the second writes.
+    std::string out;
+    for (int call = 0; call < 2; ++call) {
+        UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t length =
+            uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
+                                   static_cast<std::int32_t>(out.size()), &info, &status);
+        if ((U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) || (info.errors & ~kIgnoredIdnaErrors) != 0)
+            return make_error("invalid international domain name");
+        out.resize(static_cast<std::size_t>(length));
     }
-    char* ascii = nullptr;
-    int rc = idn2_to_ascii_8z(domain.c_str(), &ascii, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
-    if (rc != IDN2_OK)
-        return make_error("invalid international domain name");
-    std::string out(ascii);
-    idn2_free(ascii);
     return out;
 }
 
@@ -362,6 +386,15 @@ bool is_double_dot(std::string_view s)
 
 bool windows_drive_letter(std::string_view s) { return s.size() == 2 && is_alpha(s[0]) && (s[1] == ':' || s[1] == '|'); }
 
+bool normalized_windows_drive_letter(std::string_view s) { return windows_drive_letter(s) && s[1] == ':'; }
+
+// A drive letter that is the whole of what follows or ends at a delimiter.
+bool starts_with_windows_drive_letter(std::string_view s)
+{
+    return s.size() >= 2 && windows_drive_letter(s.substr(0, 2)) &&
+           (s.size() == 2 || std::string_view("/\\?#").find(s[2]) != std::string_view::npos);
+}
+
 class Parser {
 public:
     Parser(std::string input, const WebUrl* base) : in_(std::move(input)), base_(base) {}
@@ -380,6 +413,8 @@ private:
     void query_and_fragment();
     void fragment_only();
     base::Result<bool> relative();
+    base::Result<bool> file();
+    base::Result<bool> file_host();
     void shorten_path();
     void copy_base_authority();
 
@@ -391,8 +426,7 @@ private:
 
 void Parser::shorten_path()
 {
-    if (url_.scheme == "file" && url_.segments.size() == 1 && windows_drive_letter(url_.segments[0]) &&
-        url_.segments[0][1] == ':')
+    if (url_.scheme == "file" && url_.segments.size() == 1 && normalized_windows_drive_letter(url_.segments[0]))
         return;
     if (!url_.segments.empty())
         url_.segments.pop_back();
@@ -426,7 +460,7 @@ base::Result<bool> Parser::authority()
         if (auth.empty())
             return make_error("empty host");
     }
-    // The port starts at the last colon outside brackets.
+    // The port starts at the first colon outside brackets.
     std::size_t colon = std::string_view::npos;
     bool in_brackets = false;
     for (std::size_t i = 0; i < auth.size(); ++i) {
@@ -440,28 +474,19 @@ base::Result<bool> Parser::authority()
         }
     }
     std::string_view host_text = auth.substr(0, colon);
-    if (url_.scheme == "file" && host_text.empty()) {
-        url_.host_kind = HostKind::empty;
-    } else if (url_.special() && host_text.empty()) {
+    // Only a non-special address may go without a host, and then without a port too.
+    if (host_text.empty() && (url_.special() || colon != std::string_view::npos))
         return make_error("empty host");
-    } else {
-        auto host = parse_host(host_text, url_.special());
-        if (!host)
-            return make_error(host.error());
-        url_.host_kind = host->kind;
-        url_.host = host->text;
-        if (url_.scheme == "file" && url_.host == "localhost") {
-            url_.host_kind = HostKind::empty;
-            url_.host.clear();
-        }
-    }
+    auto host = parse_host(host_text, url_.special());
+    if (!host)
+        return make_error(host.error());
+    url_.host_kind = host->kind;
+    url_.host = host->text;
     if (colon != std::string_view::npos) {
         std::string_view digits = auth.substr(colon + 1);
         if (!std::all_of(digits.begin(), digits.end(), is_digit))
             return make_error("invalid port number");
         if (!digits.empty()) {
-            if (url_.scheme == "file")
-                return make_error("invalid port number");
             std::size_t first = digits.find_first_not_of('0');
             std::string_view significant = first == std::string_view::npos ? "0" : digits.substr(first);
             if (significant.size() > 5 || std::strtoul(std::string(significant).c_str(), nullptr, 10) > 65535)
@@ -573,6 +598,72 @@ base::Result<bool> Parser::relative()
     return true;
 }
 
+// A file address takes no credentials and no port, keeps a drive letter where
+// a host would be in the path, and a relative reference against a file base
+// keeps the base's host and drive.
+base::Result<bool> Parser::file()
+{
+    url_.scheme = "file";
+    url_.host_kind = HostKind::empty;
+    const bool file_base = base_ && base_->scheme == "file";
+    if (slash()) {
+        ++pos_;
+        if (slash()) {
+            ++pos_;
+            auto ok = file_host();
+            if (!ok)
+                return ok;
+            if (slash())
+                ++pos_;
+        } else if (file_base) {
+            url_.host_kind = base_->host_kind;
+            url_.host = base_->host;
+            if (!starts_with_windows_drive_letter(rest()) && !base_->segments.empty() &&
+                normalized_windows_drive_letter(base_->segments[0]))
+                url_.segments.push_back(base_->segments[0]);
+        }
+        path();
+        return true;
+    }
+    if (file_base) {
+        url_.host_kind = base_->host_kind;
+        url_.host = base_->host;
+        url_.segments = base_->segments;
+        url_.query = base_->query;
+        if (at_end() || c() == '?' || c() == '#')
+            return true;
+        url_.query.reset();
+        if (starts_with_windows_drive_letter(rest()))
+            url_.segments.clear();
+        else
+            shorten_path();
+    }
+    path();
+    return true;
+}
+
+base::Result<bool> Parser::file_host()
+{
+    std::size_t end = pos_;
+    while (end < in_.size() && std::string_view("/\\?#").find(in_[end]) == std::string_view::npos)
+        ++end;
+    std::string_view text = std::string_view(in_).substr(pos_, end - pos_);
+    // "file://C:/x" names a drive, not a host: the letter starts the path.
+    if (windows_drive_letter(text))
+        return true;
+    pos_ = end;
+    if (text.empty())
+        return true;
+    auto host = parse_host(text, true);
+    if (!host)
+        return make_error(host.error());
+    if (host->text != "localhost") {
+        url_.host_kind = host->kind;
+        url_.host = host->text;
+    }
+    return true;
+}
+
 base::Result<WebUrl> Parser::run()
 {
     // Leading and trailing C0 controls and spaces go, and tabs and newlines anywhere.
@@ -603,7 +694,7 @@ base::Result<WebUrl> Parser::run()
             fragment_only();
             return url_;
         }
-        auto ok = relative();
+        auto ok = base_->scheme == "file" ? file() : relative();
         if (!ok)
             return make_error(ok.error());
         query_and_fragment();
@@ -614,18 +705,9 @@ base::Result<WebUrl> Parser::run()
     pos_ = colon + 1;
     if (url_.special()) {
         if (url_.scheme == "file") {
-            if (rest().starts_with("//") || rest().starts_with("\\\\") || rest().starts_with("/\\") ||
-                rest().starts_with("\\/")) {
-                pos_ += 2;
-                auto ok = authority();
-                if (!ok)
-                    return make_error(ok.error());
-            } else {
-                url_.host_kind = HostKind::empty;
-            }
-            if (slash())
-                ++pos_;
-            path();
+            auto ok = file();
+            if (!ok)
+                return make_error(ok.error());
         } else if (base_ && base_->scheme == url_.scheme && !rest().starts_with("//")) {
             auto ok = relative();
             if (!ok)
@@ -679,9 +761,6 @@ std::string WebUrl::path() const
     if (opaque_path)
         return opaque;
     std::string out;
-    // A path that would read as an authority keeps a "/." in front.
-    if (host_kind == HostKind::none && segments.size() > 1 && segments[0].empty())
-        out += "/.";
     for (const auto& s : segments)
         out += "/" + s;
     return out;
@@ -701,6 +780,8 @@ std::string WebUrl::without_fragment() const
         out += host;
         if (port)
             out += ":" + std::to_string(*port);
+    } else if (!opaque_path && segments.size() > 1 && segments[0].empty()) {
+        out += "/.";  // so that the path cannot read as an authority
     }
     out += path();
     if (query)

@@ -47,6 +47,10 @@ TEST(WebUrl, RefusesWhatIsNoAbsoluteAddress)
         {"http://[::1/", "invalid IPv6 address"},
         {"http://1.2.3.256/", "invalid IPv4 address"},
         {"http://a b/", "invalid domain character"},
+        {"http://xn--a.com/", "invalid international domain name"},
+        {"http://a\xE2\x80\x8D" "b/", "invalid international domain name"},
+        {"sc://:1/", "empty host"},
+        {"file://user@host/", "invalid domain character"},
     };
     for (const auto& [input, error] : cases) {
         auto url = parse_web_url(input);
