@@ -7,6 +7,9 @@
  *
  * With --second-window a second such window opens once the first page has
  * reported, so that the process tree can be measured with two windows open.
+ * With --related-view as well, the second window's view is related to the
+ * first one's and so shares its web process, as the program's views do;
+ * without it each view gets a web process of its own.
  * The program runs until it is closed or sent SIGTERM. */
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -21,6 +24,8 @@ static const char page[] =
     "performance.timeOrigin + performance.now());</script></head><body></body></html>";
 
 static gboolean want_second_window;
+static gboolean want_related_view;
+static GtkWidget *first_view;
 static int windows_open;
 
 static void open_window(int number);
@@ -51,8 +56,15 @@ static void open_window(int number)
     WebKitUserContentManager *manager = webkit_user_content_manager_new();
     g_signal_connect(manager, "script-message-received::ready", G_CALLBACK(on_ready), GINT_TO_POINTER(number));
     webkit_user_content_manager_register_script_message_handler(manager, "ready");
-    GtkWidget *view = webkit_web_view_new_with_user_content_manager(manager);
+    GtkWidget *view;
+    if (first_view && want_related_view)
+        view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view, "user-content-manager",
+                                       manager, NULL));
+    else
+        view = webkit_web_view_new_with_user_content_manager(manager);
     g_object_unref(manager);
+    if (!first_view)
+        first_view = view;
 
     GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     char title[32];
@@ -79,8 +91,10 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--second-window") == 0) {
             want_second_window = TRUE;
+        } else if (strcmp(argv[i], "--related-view") == 0) {
+            want_related_view = TRUE;
         } else {
-            fprintf(stderr, "usage: %s [--second-window]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--second-window [--related-view]]\n", argv[0]);
             return 2;
         }
     }

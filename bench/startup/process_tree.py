@@ -1,8 +1,11 @@
 """The resident memory of a process and all its descendants (for a WebKit
 program: the UI process, its web and network processes and whatever sandbox
-helpers sit between them). Each process counts its proportional set size from
-/proc/<pid>/smaps_rollup, so pages shared inside the tree are not counted
-twice; where that file cannot be read its resident set size stands in."""
+helpers sit between them), in two measures. The proportional set size (from
+/proc/<pid>/smaps_rollup; where that file cannot be read the resident set size
+stands in) counts a page shared inside the tree once, but divides pages shared
+with any other process on the machine as well, so it falls while other WebKit
+programs run. The resident set size (/proc/<pid>/status) counts every mapped
+page in each process that maps it, whatever else runs."""
 import os
 import signal
 import time
@@ -13,8 +16,9 @@ from dataclasses import dataclass
 class ProcessMemory:
     pid: int
     name: str
-    kib: int
-    kind: str  # "PSS" or "RSS"
+    pss_kib: int
+    pss_kind: str  # "PSS", or "RSS" where the PSS could not be read
+    rss_kib: int
 
 
 def _fields_after_name(stat):
@@ -54,7 +58,7 @@ def _field_kib(path, field):
     return None
 
 
-def _name(pid):
+def name(pid):
     # argv[0] rather than comm: comm is cut at 15 bytes and follows the main thread's name.
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as f:
@@ -67,13 +71,11 @@ def measure(root):
     """One ProcessMemory per process of the tree that is still there."""
     found = []
     for pid in descendants(root):
-        pss = _field_kib(f"/proc/{pid}/smaps_rollup", "Pss")
-        if pss is not None:
-            found.append(ProcessMemory(pid, _name(pid), pss, "PSS"))
-            continue
         rss = _field_kib(f"/proc/{pid}/status", "VmRSS")
-        if rss is not None:
-            found.append(ProcessMemory(pid, _name(pid), rss, "RSS"))
+        if rss is None:
+            continue  # gone, or a kernel thread
+        pss = _field_kib(f"/proc/{pid}/smaps_rollup", "Pss")
+        found.append(ProcessMemory(pid, name(pid), rss if pss is None else pss, "RSS" if pss is None else "PSS", rss))
     return found
 
 

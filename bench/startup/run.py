@@ -3,7 +3,7 @@
 measured in the same run. For each it prints the time from exec to the first
 script running in its page and the memory of its whole process tree with two
 windows open, the medians of several alternating runs, and the program's
-figures as ratios to the baseline's. See ../README.md."""
+figures as ratios to the baseline's against their goals. See ../README.md."""
 import argparse
 import json
 import os
@@ -24,6 +24,11 @@ from driver_client import DriverClient, DriverError
 REPO = Path(__file__).resolve().parents[2]
 DEFAULT_BUILD = REPO / "build" / "bench"
 
+# The largest ratios to the baseline that meet the goals: a warm start, and
+# the memory with two windows open.
+GOAL_START = 1.10
+GOAL_MEMORY = 1.15
+
 OPEN_UPDATER = ("while (!window.__QUOLVA__) await new Promise(r => setTimeout(r, 5));"
                 " await window.__QUOLVA__.core.invoke('show_updater_window'); return true;")
 
@@ -39,12 +44,16 @@ class Sample:
     memory: list           # process_tree.ProcessMemory of the tree with two windows open
 
     @property
-    def memory_mib(self):
-        return sum(p.kib for p in self.memory) / 1024
+    def pss_mib(self):
+        return sum(p.pss_kib for p in self.memory) / 1024
 
     @property
-    def memory_kinds(self):
-        return "+".join(sorted({p.kind for p in self.memory}))
+    def rss_mib(self):
+        return sum(p.rss_kib for p in self.memory) / 1024
+
+    @property
+    def pss_kinds(self):
+        return "+".join(sorted({p.pss_kind for p in self.memory}))
 
 
 class Launch:
@@ -134,7 +143,8 @@ def read_reports(launch, count, deadline):
 
 
 def measure_baseline(executable, env, home, settle, timeout):
-    with Launch([executable, "--second-window"], env, home, stdout=subprocess.PIPE) as launch:
+    # Its second view shares the first one's web process, as the program's views do.
+    with Launch([executable, "--second-window", "--related-view"], env, home, stdout=subprocess.PIPE) as launch:
         reports = read_reports(launch, 2, time.monotonic() + timeout)
         time.sleep(settle)
         arrival, clock_ms = reports[1]
@@ -143,25 +153,27 @@ def measure_baseline(executable, env, home, settle, timeout):
 
 
 def describe(sample):
-    names = ", ".join(f"{p.name} {p.kib / 1024:.0f}" for p in sample.memory)
+    names = ", ".join(f"{p.name} {p.pss_kib / 1024:.0f}/{p.rss_kib / 1024:.0f}" for p in sample.memory)
     return (f"first answer {sample.first_answer_s * 1000:7.1f} ms, page clock {sample.page_clock_s * 1000:7.1f} ms,"
-            f" memory {sample.memory_mib:6.1f} MiB {sample.memory_kinds} ({names})")
+            f" memory {sample.pss_kinds} {sample.pss_mib:6.1f} MiB, RSS {sample.rss_mib:6.1f} MiB ({names})")
 
 
 def print_table(samples, names, settle):
     rows = [
-        ("exec to first script answered (ms)", lambda s: s.first_answer_s * 1000),
-        ("exec to page clock at that script (ms)", lambda s: s.page_clock_s * 1000),
-        ("memory, two windows open (MiB)", lambda s: s.memory_mib),
+        ("exec to first script answered (ms)", lambda s: s.first_answer_s * 1000, GOAL_START),
+        ("exec to page clock at that script (ms)", lambda s: s.page_clock_s * 1000, None),
+        ("PSS, two windows open (MiB)", lambda s: s.pss_mib, GOAL_MEMORY),
+        ("RSS, two windows open (MiB)", lambda s: s.rss_mib, GOAL_MEMORY),
     ]
     program, baseline = (samples[n] for n in names)
     print(f"\nmedians of {len(program)} runs each")
-    print(f"{'':40} {names[0]:>18} {names[1]:>14} {'ratio':>7}")
-    for label, figure in rows:
+    print(f"{'':40} {names[0]:>18} {names[1]:>14} {'ratio':>7} {'goal':>7}")
+    for label, figure, goal in rows:
         a = statistics.median(figure(s) for s in program)
         b = statistics.median(figure(s) for s in baseline)
-        print(f"{label:40} {a:18.1f} {b:14.1f} {a / b:7.2f}")
-    kinds = sorted({s.memory_kinds for s in program + baseline})
+        verdict = f"<= {goal:.2f} {'met' if a / b <= goal else 'MISSED'}" if goal else ""
+        print(f"{label:40} {a:18.1f} {b:14.1f} {a / b:7.2f}  {verdict}")
+    kinds = sorted({s.pss_kinds for s in program + baseline})
     print(f"""
 What is measured:
   first script answered: from just before exec to the moment the observer got the first report of a
@@ -171,9 +183,12 @@ What is measured:
   page clock: performance.timeOrigin + performance.now() read by that script, against the wall
     clock just before exec.
   memory: the whole process tree (UI, web, network and sandbox processes) once the second window
-    ("updater" / a second bare window) has run a script and a further {settle:g} s have passed; per process {" and ".join(kinds)}
-    (PSS from smaps_rollup where readable, else RSS).
-  ratio: {names[0]} / {names[1]}.""")
+    ("updater" / a second bare window, related to the first so that both share one web process)
+    has run a script and a further {settle:g} s have passed. PSS: per process {" and ".join(kinds)}
+    (from smaps_rollup where readable, else RSS); it also divides the pages shared with other
+    programs on the machine, so it falls while other WebKit programs run. RSS: per process,
+    from /proc/<pid>/status; pages shared inside the tree count in each process that maps them.
+  ratio: {names[0]} / {names[1]}; goal: the largest ratio that meets the goal.""")
 
 
 def parse_args():
