@@ -5,9 +5,11 @@ program's fetch_stream; the page's clock has a resolution of 1 ms and is set
 against the wall clock by pinging the page), beside the same time for a plain libcurl client
 reading the same stream (curl_reader) in the same run. Prints the median and
 the 99th percentile of both and the program's figures as ratios to the
-baseline's. See ../README.md."""
+baseline's, and the CPU time that each event costs the program's processes
+and the baseline. See ../README.md."""
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -16,12 +18,20 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
+sys.path.insert(0, str(REPO / "bench" / "startup"))
 
+import process_tree  # noqa: E402
 from support.desktop import Desktop  # noqa: E402
 from support.program import Program  # noqa: E402
 from support.sse_server import SseServer  # noqa: E402
 
 DEFAULT_BUILD = REPO / "build" / "bench"
+
+# The goals: CPU per event at most this many times the baseline's, and a
+# median latency at most this far above the baseline's (the floor).
+GOAL_CPU_RATIO = 3.0
+GOAL_MEDIAN_ABOVE_FLOOR_US = 1000.0
+TICKS = os.sysconf("SC_CLK_TCK")
 
 PAGE = """
 const id = 'bench';
@@ -75,6 +85,30 @@ def page_clock_offset_us(program, pings=300):
     return (low + high) / 2, (high - low) / 2
 
 
+def cpu_seconds(pid):
+    """User and system time of a process and all its threads, ended ones included; 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            stat = f.read()
+    except OSError:
+        return 0.0
+    fields = stat[stat.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def tree_cpu(root):
+    """{(pid, name): CPU seconds} of the process and its descendants."""
+    return {(pid, process_tree.name(pid)): cpu_seconds(pid) for pid in process_tree.descendants(root)}
+
+
+def cpu_spent(before, after):
+    """CPU seconds spent between two tree_cpu() readings, by process name."""
+    spent = {}
+    for key, seconds in after.items():
+        spent[key[1]] = spent.get(key[1], 0.0) + seconds - before.get(key, 0.0)
+    return spent
+
+
 def figures(latencies_us):
     ordered = sorted(latencies_us)
     return statistics.median(ordered), ordered[min(len(ordered) - 1, int(len(ordered) * 0.99))]
@@ -109,9 +143,21 @@ def main():
         warm.close()
 
         offset_us, uncertainty_us = page_clock_offset_us(program)
+        # What the program spends doing nothing for as long as the stream lasts, to be taken off its figure.
+        stream_s = args.events * args.gap_ms / 1000
+        before = tree_cpu(program.proc.pid)
+        time.sleep(stream_s)
+        idle = cpu_spent(before, tree_cpu(program.proc.pid))
+
+        before = tree_cpu(program.proc.pid)
         # An arrival read as a whole millisecond lies, on average, half a millisecond later.
         page_us = [v + 500 - offset_us for v in program.js("translator", PAGE % repr(url), timeout=600)]
+        busy = cpu_spent(before, tree_cpu(program.proc.pid))
+
+        children = resource.getrusage(resource.RUSAGE_CHILDREN)
         out = subprocess.run([args.baseline, url], capture_output=True, text=True, timeout=600, check=True)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        curl_cpu_s = after.ru_utime + after.ru_stime - children.ru_utime - children.ru_stime
         curl_us = [float(line) for line in out.stdout.split()]
     finally:
         program.stop()
@@ -128,7 +174,23 @@ def main():
     print(f"{'curl client':14}{c_med:12.1f}{c_99:12.1f}")
     print(f"{'ratio':14}{p_med / c_med:12.1f}{p_99 / c_99:12.1f}")
     print(f"(page clock: 1 ms resolution, set against the wall clock to within {uncertainty_us:.0f} us)")
+    verdict = "met" if p_med <= c_med + GOAL_MEDIAN_ABOVE_FLOOR_US else "MISSED"
+    print(f"median goal: <= the curl client's + {GOAL_MEDIAN_ABOVE_FLOOR_US:.0f} us"
+          f" = {c_med + GOAL_MEDIAN_ABOVE_FLOOR_US:.1f} us: {verdict}")
 
+    curl_per_event = curl_cpu_s / args.events * 1e6
+    per_event = {name: (busy[name] - idle.get(name, 0.0)) / args.events * 1e6 for name in busy}
+    ui_name = Path(args.program).name
+    print(f"\nCPU per event, user + system (microseconds; the program's idle CPU over {stream_s:g} s taken off)")
+    print(f"{'':22}{'per event':>12}{'ratio':>8}")
+    for name in sorted(per_event, key=lambda n: -per_event[n]):
+        print(f"{name[:22]:22}{per_event[name]:12.1f}{per_event[name] / curl_per_event:8.2f}")
+    total = sum(per_event.values())
+    print(f"{'program, all':22}{total:12.1f}{total / curl_per_event:8.2f}")
+    print(f"{'curl client':22}{curl_per_event:12.1f}{1:8.2f}")
+    ui_ratio = per_event.get(ui_name, 0.0) / curl_per_event
+    print(f"CPU goal: the UI process ({ui_name}) <= {GOAL_CPU_RATIO:g} x the curl client's:"
+          f" {ui_ratio:.2f}, {'met' if ui_ratio <= GOAL_CPU_RATIO else 'MISSED'}")
 
 if __name__ == "__main__":
     main()
