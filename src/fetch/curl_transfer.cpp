@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace fetch {
 
@@ -26,11 +27,14 @@ struct Transfer::State {
     char errbuf[CURL_ERROR_SIZE] = {};
     ResponseHead building;
     bool head_published = false;
+    PieceSink sink;  // from stream_body() on
 
     std::mutex mutex;
     std::optional<ResponseHead> head;
     std::optional<std::string> piece;  // at most one unread piece
     bool paused = false;               // the transfer waits for the piece to be taken
+    bool streaming = false;            // the sink has had the piece that was left unread
+    bool sink_refused = false;         // the sink wants no more; the transfer stays paused
     bool finished = false;
     std::optional<std::string> failure;
 
@@ -42,6 +46,15 @@ struct Transfer::State {
             std::lock_guard lock(mutex);
             finished = true;
             failure = std::move(error);
+        }
+        signal->wake();
+    }
+
+    void set(bool State::*flag)
+    {
+        {
+            std::lock_guard lock(mutex);
+            this->*flag = true;
         }
         signal->wake();
     }
@@ -72,6 +85,7 @@ public:
     void add(const StatePtr& state);
     void remove(const StatePtr& state);
     void resume(const StatePtr& state);
+    void stream(const StatePtr& state, PieceSink sink);
 
 private:
     Reactor()
@@ -149,6 +163,12 @@ size_t on_body(char* data, size_t size, size_t count, void* user) noexcept
     auto* s = static_cast<Transfer::State*>(user);
     const size_t n = size * count;
     try {
+        if (s->sink) {
+            if (s->sink(std::string_view(data, n)))
+                return n;
+            s->set(&Transfer::State::sink_refused);
+            return CURL_WRITEFUNC_PAUSE;
+        }
         {
             std::lock_guard lock(s->mutex);
             if (s->piece) {
@@ -284,6 +304,25 @@ void Reactor::resume(const StatePtr& state)
     });
 }
 
+void Reactor::stream(const StatePtr& state, PieceSink sink)
+{
+    post([this, state, sink = std::move(sink)]() mutable {
+        std::optional<std::string> unread;
+        bool paused = false;
+        {
+            std::lock_guard lock(state->mutex);
+            unread.swap(state->piece);
+            paused = std::exchange(state->paused, false);
+        }
+        state->sink = std::move(sink);
+        if (unread && !state->sink(*unread))
+            state->set(&Transfer::State::sink_refused);
+        else if (paused && active_.count(state->easy))
+            curl_easy_pause(state->easy, CURLPAUSE_CONT);  // may hand the held data to the sink at once
+        state->set(&Transfer::State::streaming);
+    });
+}
+
 void Reactor::done(CURL* easy, CURLcode result)
 {
     auto it = active_.find(easy);
@@ -388,6 +427,12 @@ T wait_for(Transfer::State& s, AbortHandle* abort, T on_abort, Ready ready)
     }
 }
 
+BodyPiece body_failure(const Transfer::State& s)
+{
+    return BodyPiece{BodyPiece::Kind::failed,
+                     "error reading the response body of " + s.order.url_for_text + ": " + s.failure.value_or("")};
+}
+
 } // namespace
 
 base::Result<ResponseHead> Transfer::head(AbortHandle* abort)
@@ -419,14 +464,27 @@ BodyPiece Transfer::next_piece(AbortHandle* abort)
         if (!s.finished)
             return std::nullopt;
         if (s.failure)
-            return BodyPiece{BodyPiece::Kind::failed,
-                             "error reading the response body of " + s.order.url_for_text + ": " + *s.failure};
+            return body_failure(s);
         return BodyPiece{};
     });
     // The transfer thread waits for the taken piece's slot to be free again.
     if (resume)
         Reactor::get().resume(state_);
     return piece;
+}
+
+void Transfer::stream_body(PieceSink sink) { Reactor::get().stream(state_, std::move(sink)); }
+
+BodyPiece Transfer::wait_streamed(AbortHandle* abort)
+{
+    State& s = *state_;
+    return wait_for<BodyPiece>(s, abort, BodyPiece{}, [&]() -> std::optional<BodyPiece> {
+        if (!s.streaming || !(s.finished || s.sink_refused))
+            return std::nullopt;
+        if (s.finished && s.failure)
+            return body_failure(s);
+        return BodyPiece{};
+    });
 }
 
 } // namespace fetch

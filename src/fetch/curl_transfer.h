@@ -3,8 +3,11 @@
 // started, and then read from any thread: the response head once it is in,
 // then the body piece by piece. The transfer thread holds at most one unread
 // piece and pauses the connection until it is taken, so a body is never held
-// whole. Ending a Transfer before its body is read closes its connection;
-// a finished one leaves its connection to the pool for the next request.
+// whole. Instead of being taken piece by piece, the body can be handed to a
+// sink that the transfer thread calls as each piece arrives, so that no
+// other thread wakes for a piece. Ending a Transfer before its body is read
+// closes its connection; a finished one leaves its connection to the pool
+// for the next request.
 #pragma once
 
 #include "fetch/abort_handle.h"
@@ -12,9 +15,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +63,10 @@ struct BodyPiece {
     std::string bytes;  // the data, or the error text
 };
 
+// Takes one piece of a body on the transfer thread; answers false to read no
+// more of it. It must not wait: every transfer of the process waits with it.
+using PieceSink = std::function<bool(std::string_view piece)>;
+
 class Transfer {
 public:
     // Starts the exchange on the transfer thread.
@@ -69,6 +78,14 @@ public:
     base::Result<ResponseHead> head(AbortHandle* abort);
     // The next piece; `end` once the body is over or `abort` is marked.
     BodyPiece next_piece(AbortHandle* abort);
+
+    // Hands the rest of the body to `sink`, a piece not yet taken first; call
+    // it once the head is in and then no longer next_piece(). A sink that
+    // answers false leaves the connection paused until the Transfer ends.
+    void stream_body(PieceSink sink);
+    // Waits until the sink has had the whole body (`end`), reading failed
+    // (`failed`, with the error text) or `abort` is marked (`end`).
+    BodyPiece wait_streamed(AbortHandle* abort);
 
     struct State;
 

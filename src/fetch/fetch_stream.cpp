@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 namespace fetch {
 namespace {
@@ -47,6 +48,53 @@ void emit_chunk(const std::string& id, std::string data, bool done, std::uint16_
 {
     shell::events::emit(kChunkEvent, to_json(StreamChunk{id, std::move(data), done, status, std::move(timings)}));
 }
+
+// The body's part of a request: each piece is decoded and emitted on the
+// transfer thread as it arrives, so a piece wakes no other thread of ours on
+// its way to the GUI thread. The request's own thread closes it once the body
+// is over; the lock makes sure that no piece is emitted after that, so the
+// last chunk and the answer, which that thread sends, follow every piece.
+struct BodyStream {
+    std::string id;
+    std::uint16_t status = 0;
+    Clock::time_point t0;
+    std::uint64_t client_ms = 0;
+    std::uint64_t headers_ms = 0;
+    std::shared_ptr<AbortHandle> abort;
+
+    std::mutex mutex;
+    bool closed = false;
+    std::uint64_t pieces = 0;
+    std::optional<std::uint64_t> first_piece_ms;
+    bool timings_sent = false;
+    std::string pending;
+
+    // On the transfer thread; false once no more pieces are wanted.
+    bool take(std::string_view bytes)
+    {
+        std::lock_guard lock(mutex);
+        if (closed || abort->aborted())
+            return false;
+        if (++pieces == 1)
+            first_piece_ms = ms_since(t0);
+        std::string text = decode_stream_chunk(pending, bytes);
+        if (text.empty())
+            return true;
+        std::optional<FetchTimings> timings;
+        if (!timings_sent) {
+            timings_sent = true;
+            timings = FetchTimings{client_ms, headers_ms, first_piece_ms};
+        }
+        emit_chunk(id, std::move(text), false, status, std::move(timings));
+        return true;
+    }
+
+    void close()
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+    }
+};
 
 } // namespace
 
@@ -89,38 +137,27 @@ base::Result<std::string> fetch_stream(const std::string& id, const std::string&
             abort->abort();
     });
 
-    std::uint64_t pieces = 0;
-    std::optional<std::uint64_t> first_piece_ms;
-    bool timings_sent = false;
-    std::string pending;
+    auto body = std::make_shared<BodyStream>();
+    body->id = id;
+    body->status = status;
+    body->t0 = t0;
+    body->client_ms = client_ms;
+    body->headers_ms = headers_ms;
+    body->abort = abort;
+    (*response)->stream_body([body](std::string_view bytes) { return body->take(bytes); });
+    BodyPiece end = (*response)->wait_streamed(abort.get());
+    body->close();
     std::optional<std::string> read_error;
-    for (;;) {
-        BodyPiece piece = (*response)->next_piece(abort.get());
-        if (piece.kind == BodyPiece::Kind::end)
-            break;
-        if (piece.kind == BodyPiece::Kind::failed) {
-            read_error = "failed to read response chunk: " + piece.bytes;
-            break;
-        }
-        if (++pieces == 1)
-            first_piece_ms = ms_since(t0);
-        std::string text = decode_stream_chunk(pending, piece.bytes);
-        if (text.empty())
-            continue;
-        std::optional<FetchTimings> timings;
-        if (!timings_sent) {
-            timings_sent = true;
-            timings = FetchTimings{client_ms, headers_ms, first_piece_ms};
-        }
-        emit_chunk(id, std::move(text), false, status, std::move(timings));
-    }
-    if (!pending.empty())
-        emit_chunk(id, decode_remaining(pending), false, status);
+    if (end.kind == BodyPiece::Kind::failed)
+        read_error = "failed to read response chunk: " + end.bytes;
+
+    if (!body->pending.empty())
+        emit_chunk(id, decode_remaining(body->pending), false, status);
     shell::events::unlisten(listener);
 
     print_line("[ttft][native] client=" + std::to_string(client_ms) + "ms headers=" + std::to_string(headers_ms) +
-               "ms first_chunk=" + (first_piece_ms ? std::to_string(*first_piece_ms) : "-") +
-               "ms chunks=" + std::to_string(pieces) + " total=" + std::to_string(ms_since(t0)) +
+               "ms first_chunk=" + (body->first_piece_ms ? std::to_string(*body->first_piece_ms) : "-") +
+               "ms chunks=" + std::to_string(body->pieces) + " total=" + std::to_string(ms_since(t0)) +
                "ms status=" + std::to_string(status));
     emit_chunk(id, "", true, status);
     if (read_error)

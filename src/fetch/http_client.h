@@ -46,6 +46,9 @@ public:
     // The address that answered, after any redirects.
     const WebUrl& url() const { return url_; }
     BodyPiece next_piece(AbortHandle* abort) { return transfer_->next_piece(abort); }
+    // The body on the transfer thread instead (see Transfer::stream_body).
+    void stream_body(PieceSink sink) { transfer_->stream_body(std::move(sink)); }
+    BodyPiece wait_streamed(AbortHandle* abort) { return transfer_->wait_streamed(abort); }
 
 private:
     ResponseHead head_;

@@ -37,6 +37,31 @@ bool wants(const std::optional<std::string>& bound, const std::optional<std::str
     return !to || !bound || *bound == *to;
 }
 
+void evaluate_in_page(const std::string& label, std::string script)
+{
+    if (auto window = find_window(label))
+        window->evaluate_script(std::move(script));
+}
+
+// The page's call for one event: {"event":…,"handlers":[…],"payload":…}, the
+// payload spliced in as the text it already is.
+std::string delivery_script(const std::string& event, const std::vector<std::int64_t>& handlers,
+                            const std::string& payload)
+{
+    std::string script = "window.__QUOLVA_INTERNALS__.deliverEvent({\"event\":";
+    script += nlohmann::json(event).dump();
+    script += ",\"handlers\":[";
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        if (i)
+            script += ',';
+        script += std::to_string(handlers[i]);
+    }
+    script += "],\"payload\":";
+    script += payload;
+    script += "});";
+    return script;
+}
+
 void deliver(const std::string& event, const nlohmann::ordered_json& payload, const std::optional<std::string>& to,
              bool native_as_tasks)
 {
@@ -51,18 +76,13 @@ void deliver(const std::string& event, const nlohmann::ordered_json& payload, co
             if (l.event == event && wants(l.target, to))
                 pages[l.page].push_back(l.handler);
     }
-    if (!pages.empty()) {
-        gui::post([event, payload, pages = std::move(pages)] {
-            for (auto& [label, ids] : pages) {
-                auto window = find_window(label);
-                if (!window)
-                    continue;
-                nlohmann::ordered_json delivery = {{"event", event}, {"handlers", ids}, {"payload", payload}};
-                window->evaluate_script("window.__QUOLVA_INTERNALS__.deliverEvent(" + delivery.dump() + ")");
-            }
-        });
-    }
-    std::string text = payload.dump();
+    if (handlers.empty() && pages.empty())
+        return;
+    // Written once, for every page and native listener alike.
+    const std::string text = payload.dump();
+    // Events that wait for the GUI thread together reach each page in one evaluation.
+    for (auto& [label, ids] : pages)
+        gui::post_text(evaluate_in_page, label, delivery_script(event, ids, text));
     for (auto& h : handlers) {
         if (native_as_tasks)
             runtime::spawn([h, text] { h(text); });

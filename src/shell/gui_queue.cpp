@@ -4,23 +4,43 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace shell::gui {
 namespace {
 
+// A post(), or the texts of post_text() calls for one consumer.
+struct Job {
+    std::function<void()> fn;
+    TextConsumer consumer = nullptr;
+    std::vector<std::pair<std::string, std::string>> texts;  // per key, keys in the order first posted
+
+    void run()
+    {
+        if (fn) {
+            run_guarded_on_main(fn);
+            return;
+        }
+        for (auto& [key, text] : texts)
+            run_guarded_on_main([&] { consumer(key, std::move(text)); });
+    }
+};
+
 std::mutex queue_mutex;
-std::deque<std::function<void()>> queue;
+std::deque<Job> queue;
 bool drain_scheduled = false;
 std::thread::id gui_thread_id;
 
 gboolean drain(gpointer)
 {
     for (;;) {
-        std::deque<std::function<void()>> batch;
+        std::deque<Job> batch;
         {
             std::lock_guard lock(queue_mutex);
             if (queue.empty()) {
@@ -29,8 +49,17 @@ gboolean drain(gpointer)
             }
             batch.swap(queue);
         }
-        for (auto& fn : batch)
-            run_guarded_on_main(fn);
+        for (auto& job : batch)
+            job.run();
+    }
+}
+
+// Called with the queue's lock held.
+void schedule_drain()
+{
+    if (!drain_scheduled) {
+        drain_scheduled = true;
+        g_idle_add_full(G_PRIORITY_DEFAULT, drain, nullptr, nullptr);
     }
 }
 
@@ -43,11 +72,22 @@ bool on_gui_thread() { return std::this_thread::get_id() == gui_thread_id; }
 void post(std::function<void()> fn)
 {
     std::lock_guard lock(queue_mutex);
-    queue.push_back(std::move(fn));
-    if (!drain_scheduled) {
-        drain_scheduled = true;
-        g_idle_add_full(G_PRIORITY_DEFAULT, drain, nullptr, nullptr);
-    }
+    queue.push_back(Job{std::move(fn)});
+    schedule_drain();
+}
+
+void post_text(TextConsumer consumer, std::string key, std::string text)
+{
+    std::lock_guard lock(queue_mutex);
+    if (queue.empty() || queue.back().consumer != consumer)
+        queue.push_back(Job{{}, consumer, {}});
+    auto& texts = queue.back().texts;
+    auto same = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) { return entry.first == key; });
+    if (same == texts.end())
+        texts.emplace_back(std::move(key), std::move(text));
+    else
+        same->second += text;
+    schedule_drain();
 }
 
 void run_sync(const std::function<void()>& fn)

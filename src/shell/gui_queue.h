@@ -4,11 +4,22 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace shell::gui {
 
 // Queues fn to run on the GTK main loop. Safe from any thread.
 void post(std::function<void()> fn);
+
+// Where post_text() hands its texts, on the GTK main loop.
+using TextConsumer = void (*)(const std::string& key, std::string text);
+
+// Queues `text` for `consumer` under `key`, in the same order as post().
+// Texts for one consumer that wait back to back at the end of the queue, with
+// no post() between them, travel together: the consumer gets each key once,
+// with that key's texts joined in the order they were posted. So a burst of
+// small hand-offs to one receiver (the events for a page) costs it one call.
+void post_text(TextConsumer consumer, std::string key, std::string text);
 
 // Runs fn on the GUI thread and waits for it; runs it at once when already there.
 void run_sync(const std::function<void()>& fn);

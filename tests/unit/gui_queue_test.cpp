@@ -1,0 +1,58 @@
+#include "shell/gui_queue.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ran;
+
+void consume(const std::string& key, std::string text) { ran.push_back(key + "=" + text); }
+void consume_elsewhere(const std::string& key, std::string text) { ran.push_back("other " + key + "=" + text); }
+
+void run_queue()
+{
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+TEST(GuiQueue, TextsWaitingBackToBackTravelTogetherAndNeverPassAPost)
+{
+    shell::gui::mark_gui_thread();
+    ran.clear();
+    // Posted from another thread, as the emitters do, while the GUI thread is busy.
+    std::thread([] {
+        using shell::gui::post;
+        using shell::gui::post_text;
+        post([] { ran.push_back("first"); });
+        post_text(consume, "a", "1;");
+        post_text(consume, "b", "2;");
+        post_text(consume, "a", "3;");
+        post_text(consume_elsewhere, "a", "4;");
+        post_text(consume, "a", "5;");
+        post([] { ran.push_back("answer"); });
+        post_text(consume, "a", "6;");
+    }).join();
+    run_queue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "a=1;3;", "b=2;", "other a=4;", "a=5;", "answer", "a=6;"}));
+}
+
+TEST(GuiQueue, TextsPostedWhileABatchRunsJoinNothingOfIt)
+{
+    shell::gui::mark_gui_thread();
+    ran.clear();
+    shell::gui::post_text(consume, "a", "1;");
+    shell::gui::post([] {
+        ran.push_back("running");
+        shell::gui::post_text(consume, "a", "2;");
+    });
+    shell::gui::post_text(consume, "a", "3;");
+    run_queue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a=1;", "running", "a=3;", "a=2;"}));
+}
+
+} // namespace
