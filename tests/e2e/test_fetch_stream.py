@@ -44,6 +44,18 @@ def test_the_page_gets_the_status_every_character_and_done_then_the_answer(progr
     assert int(client) <= int(total) and int(headers) <= int(total)
 
 
+def test_a_burst_of_pieces_arrives_whole_and_in_order_before_done_and_the_answer(program, sse_server):
+    # Written back to back, the pieces reach the page while earlier ones still wait for it.
+    pieces = [piece for n in range(300) for piece in (b"data: %d \xc3" % n, b"\xa9\n\n")]
+    sse_server.route("/burst", sse.sse(pieces, delay=0))
+    log = stream(program, sse_server.url("/burst"))
+    assert text(log) == b"".join(pieces).decode()
+    assert kinds(log)[0] == "status" and kinds(log)[-2:] == ["chunk", "answer"]
+    chunks = [e["payload"] for e in log if e["kind"] == "chunk"]
+    assert [c["done"] for c in chunks] == [False] * (len(chunks) - 1) + [True]
+    assert "timings" in chunks[0] and all("timings" not in c for c in chunks[1:])
+
+
 def test_a_body_ending_inside_a_character_ends_with_a_replacement(program, sse_server):
     sse_server.route("/cut", sse.sse([b"data: ok ", b"\xe4\xb8"]))
     log = stream(program, sse_server.url("/cut"))
