@@ -101,12 +101,32 @@ def tree_cpu(root):
     return {(pid, process_tree.name(pid)): cpu_seconds(pid) for pid in process_tree.descendants(root)}
 
 
+def thread_cpu(pid):
+    """{(tid, thread name): CPU seconds} of the live threads of a process."""
+    found = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                found[(int(tid), f.read().strip())] = cpu_seconds(f"{pid}/task/{tid}")
+        except OSError:
+            pass
+    return found
+
+
 def cpu_spent(before, after):
     """CPU seconds spent between two tree_cpu() readings, by process name."""
     spent = {}
     for key, seconds in after.items():
         spent[key[1]] = spent.get(key[1], 0.0) + seconds - before.get(key, 0.0)
     return spent
+
+
+def child_cpu_seconds(argv):
+    """Runs a program to its end; answers its output and the CPU time it took."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    out = subprocess.run(argv, capture_output=True, text=True, timeout=600, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return out.stdout, after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
 
 
 def figures(latencies_us):
@@ -131,6 +151,7 @@ def main():
 
     server = SseServer()
     server.route("/events", paced_events(args.events, args.gap_ms / 1000))
+    server.route("/one", paced_events(1, 0))
     url = server.url("/events")
     desktop = Desktop()
     program = Program(desktop, endpoints={"analytics": "http://127.0.0.1:9/"}).start()
@@ -149,16 +170,17 @@ def main():
         time.sleep(stream_s)
         idle = cpu_spent(before, tree_cpu(program.proc.pid))
 
-        before = tree_cpu(program.proc.pid)
+        before, threads_before = tree_cpu(program.proc.pid), thread_cpu(program.proc.pid)
         # An arrival read as a whole millisecond lies, on average, half a millisecond later.
         page_us = [v + 500 - offset_us for v in program.js("translator", PAGE % repr(url), timeout=600)]
         busy = cpu_spent(before, tree_cpu(program.proc.pid))
+        threads = cpu_spent(threads_before, thread_cpu(program.proc.pid))
 
-        children = resource.getrusage(resource.RUSAGE_CHILDREN)
-        out = subprocess.run([args.baseline, url], capture_output=True, text=True, timeout=600, check=True)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        curl_cpu_s = after.ru_utime + after.ru_stime - children.ru_utime - children.ru_stime
-        curl_us = [float(line) for line in out.stdout.split()]
+        # The baseline's own start (loading, TLS library set-up), seen in a stream of one event, is no event's cost.
+        _, start_cpu_s = child_cpu_seconds([args.baseline, server.url("/one")])
+        out, curl_cpu_s = child_cpu_seconds([args.baseline, url])
+        curl_cpu_s -= start_cpu_s
+        curl_us = [float(line) for line in out.split()]
     finally:
         program.stop()
         desktop.close()
@@ -181,10 +203,15 @@ def main():
     curl_per_event = curl_cpu_s / args.events * 1e6
     per_event = {name: (busy[name] - idle.get(name, 0.0)) / args.events * 1e6 for name in busy}
     ui_name = Path(args.program).name
-    print(f"\nCPU per event, user + system (microseconds; the program's idle CPU over {stream_s:g} s taken off)")
+    print(f"\nCPU per event, user + system (microseconds; the program's idle CPU over {stream_s:g} s"
+          f" and the curl client's start-up taken off)")
     print(f"{'':22}{'per event':>12}{'ratio':>8}")
     for name in sorted(per_event, key=lambda n: -per_event[n]):
         print(f"{name[:22]:22}{per_event[name]:12.1f}{per_event[name] / curl_per_event:8.2f}")
+        if name == ui_name:
+            for thread in sorted(threads, key=lambda t: -threads[t]):
+                if threads[thread] >= 0.005:
+                    print(f"  thread {thread[:13]:13}{threads[thread] / args.events * 1e6:12.1f}")
     total = sum(per_event.values())
     print(f"{'program, all':22}{total:12.1f}{total / curl_per_event:8.2f}")
     print(f"{'curl client':22}{curl_per_event:12.1f}{1:8.2f}")
