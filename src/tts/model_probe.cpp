@@ -97,6 +97,25 @@ std::string describe(int status)
     return "ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+// Whether the probe's end tells something of the model: an exit, or a signal
+// that a fault in the library raises. A probe killed from outside (the
+// memory killer, a logout) says nothing, and its model is kept.
+bool judges_the_model(int status)
+{
+    if (WIFEXITED(status))
+        return true;
+    switch (WTERMSIG(status)) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool is_model_probe(int argc, char** argv)
@@ -131,6 +150,8 @@ base::Result<void> check_model(ModelKind kind, const std::filesystem::path& root
         return base::make_error(engine_load_failure(kind) + ": " + ended.error());
     if (WIFEXITED(*ended) && WEXITSTATUS(*ended) == kLoaded)
         return {};
+    if (!judges_the_model(*ended))
+        return base::make_error(engine_load_failure(kind) + ": the model check " + describe(*ended));
     auto set_aside = set_aside_model(kind, root);
     std::string outcome = set_aside ? "its folder was set aside" : set_aside.error();
     std::fprintf(stderr, "the %s speech model failed its check (%s); %s\n", std::string(model_label(kind)).c_str(),

@@ -31,12 +31,13 @@ bool is_model_probe(int argc, char** argv);
 [[noreturn]] void run_model_probe(int argc, char** argv);
 
 // Blocks until the model is known to load: opens the speech library in this
-// process, runs the probe and waits for it. A probe that ends in any other
-// way than success sets the model folder aside and answers "failed to load
-// <label> TTS model". When the check cannot be made, the folder stays and the
+// process, runs the probe and waits for it. A probe that exits with a failure
+// or dies of a fault (a crash signal) sets the model folder aside and answers
+// "failed to load <label> TTS model". When the check cannot be made or tells
+// nothing (the probe was killed from outside), the folder stays and the
 // answer goes on with the reason: "failed to load <label> TTS model:
-// <reason>", the reason being sherpa_onnx()'s text or "start the model check:
-// <system text>".
+// <reason>", the reason being sherpa_onnx()'s text, "start the model check:
+// <system text>" or "the model check ended by signal <n>".
 base::Result<void> check_model(ModelKind kind, const std::filesystem::path& root);
 
 // check_model() on the blocking pool; a job that panicked answers
