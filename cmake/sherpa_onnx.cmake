@@ -67,10 +67,10 @@ foreach(lib ${QUOLVA_SHERPA_ONNX_LIBS})
   file(COPY ${QUOLVA_SHERPA_ONNX_WORK}/package/${lib} DESTINATION ${QUOLVA_SHERPA_ONNX_LIB_DIR})
 endforeach()
 
-set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
-add_library(quolva_sherpa_onnx SHARED IMPORTED)
-set_target_properties(quolva_sherpa_onnx PROPERTIES
-  IMPORTED_LOCATION ${QUOLVA_SHERPA_ONNX_LIB_DIR}/libsherpa-onnx-c-api.so
-  IMPORTED_SONAME libsherpa-onnx-c-api.so)
-# The linker looks for the library's own dependency there too.
-target_link_options(quolva_sherpa_onnx INTERFACE "LINKER:-rpath-link,${QUOLVA_SHERPA_ONNX_LIB_DIR}")
+# Nothing links the library: the speech module opens it on first use
+# (src/tts/sherpa_library.h) and finds it through the RUNPATH of the program.
+# The executable sits beside the library; tests, tools and benchmarks sit one
+# folder beside src/.
+list(APPEND CMAKE_BUILD_RPATH "$ORIGIN" "$ORIGIN/../src")
+add_library(quolva_sherpa_onnx INTERFACE)
+target_link_libraries(quolva_sherpa_onnx INTERFACE ${CMAKE_DL_LIBS})

@@ -4,6 +4,7 @@
 
 #include <cstdio>  // CLD2's header uses FILE without including it
 #include <cld2/public/compact_lang_det.h>
+#include <cld2/public/encodings.h>
 
 #include <climits>
 
@@ -135,12 +136,17 @@ std::string detect_lang(std::string_view text)
         return {};
     Language ranked[3];
     int percents[3];
+    double scores[3];
     int text_bytes = 0;
     bool is_reliable = false;
-    // The return value falls back to English when nothing was found; the
-    // ranking says UNKNOWN_LANGUAGE then.
-    CLD2::DetectLanguageSummary(text.data(), static_cast<int>(text.size()), /*is_plain_text=*/true, ranked, percents,
-                                &text_bytes, &is_reliable);
+    // Best effort: the first-ranked language is the answer even when CLD2
+    // finds it unreliable (short texts, single words); without the flag it
+    // drops those and ranks nothing. A text without letters still ranks
+    // UNKNOWN_LANGUAGE, which has no name.
+    const CLD2::CLDHints no_hints{nullptr, nullptr, CLD2::UNKNOWN_ENCODING, CLD2::UNKNOWN_LANGUAGE};
+    CLD2::ExtDetectLanguageSummary(text.data(), static_cast<int>(text.size()), /*is_plain_text=*/true, &no_hints,
+                                   CLD2::kCLDFlagBestEffort, ranked, percents, scores, /*resultchunkvector=*/nullptr,
+                                   &text_bytes, &is_reliable);
     return std::string(name_of(ranked[0]));
 }
 

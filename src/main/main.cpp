@@ -26,6 +26,7 @@
 #include "shell/plugins/window_plugin.h"
 #include "shell/runtime.h"
 #include "shell/tray_icon.h"
+#include "tts/model_probe.h"
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -124,6 +125,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A speech-model probe is this executable run again: it starts nothing else.
+    if (tts::is_model_probe(argc, argv))
+        tts::run_model_probe(argc, argv);
     // libxdo and our own X11 connections are used from several threads.
     XInitThreads();
     shell::install_fatal_signal_handlers();

@@ -2,17 +2,10 @@
 
 #include "tts/blocking_job.h"
 
-#include <cstring>
-
 namespace tts {
 namespace {
 
 const char* text_or_null(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
-
-std::string load_failure(ModelKind kind)
-{
-    return "failed to load " + std::string(model_label(kind)) + " TTS model";
-}
 
 // Appends the code points of a well-formed sequence starting at s[i], or one
 // U+FFFD for its longest ill-formed prefix (the maximal subpart), and answers
@@ -53,6 +46,11 @@ std::size_t append_utf8_or_replacement(const std::string& s, std::size_t i, std:
 }
 
 } // namespace
+
+std::string engine_load_failure(ModelKind kind)
+{
+    return "failed to load " + std::string(model_label(kind)) + " TTS model";
+}
 
 std::string path_string(std::filesystem::path path)
 {
@@ -127,31 +125,24 @@ SherpaOnnxOfflineTtsConfig c_config(const EngineSettings& settings)
     return config;
 }
 
-base::Result<void> check_library_version(const char* reported)
-{
-    if (reported && std::strcmp(reported, kSherpaOnnxVersion) == 0)
-        return {};
-    return base::make_error(std::string("the speech library is version ") + (reported ? reported : "unknown") +
-                             ", this build needs " + kSherpaOnnxVersion);
-}
-
 base::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root)
 {
-    if (auto version = check_library_version(SherpaOnnxGetVersionStr()); !version)
-        return base::make_error(load_failure(kind) + ": " + version.error());
+    auto library = sherpa_onnx();
+    if (!library)
+        return base::make_error(engine_load_failure(kind) + ": " + library.error());
     auto settings = engine_settings(kind, root);
     auto config = c_config(settings);
     const SherpaOnnxOfflineTts* handle = nullptr;
     // Some damaged model files make the library throw; that is a failed load,
     // not the end of the process.
     try {
-        handle = SherpaOnnxCreateOfflineTts(&config);
+        handle = (*library)->create_offline_tts(&config);
     } catch (...) {
         handle = nullptr;
     }
     if (!handle)
-        return base::make_error(load_failure(kind));
-    return OfflineTts(handle);
+        return base::make_error(engine_load_failure(kind));
+    return OfflineTts(**library, handle);
 }
 
 asio::awaitable<base::Result<OfflineTts>> engine_creation_job(ModelKind kind, std::filesystem::path root)

@@ -5,28 +5,34 @@
 // the blocking pool: coroutines await engine_creation_job().
 #pragma once
 
-#include "base/gobject_ptr.h"
 #include "base/result.h"
 #include "tts/model_files.h"
-#include "tts/sherpa_onnx_api.h"
+#include "tts/sherpa_library.h"
 
 #include <asio/awaitable.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace tts {
 
-// A loaded engine; destroying it frees the library's engine. It has no lock
-// of its own: the engine cache puts it behind one.
+// A loaded engine and the library it came from; destroying it frees the
+// library's engine. It has no lock of its own: the engine cache puts it
+// behind one.
 class OfflineTts {
 public:
-    explicit OfflineTts(const SherpaOnnxOfflineTts* handle) : handle_(handle) {}
+    OfflineTts(const SherpaOnnx& library, const SherpaOnnxOfflineTts* handle)
+        : library_(&library), handle_(handle, library.destroy_offline_tts)
+    {
+    }
+    const SherpaOnnx& library() const { return *library_; }
     const SherpaOnnxOfflineTts* handle() const { return handle_.get(); }
 
 private:
-    base::UniqueC<const SherpaOnnxOfflineTts, SherpaOnnxDestroyOfflineTts> handle_;
+    const SherpaOnnx* library_;
+    std::unique_ptr<const SherpaOnnxOfflineTts, decltype(&SherpaOnnxDestroyOfflineTts)> handle_;
 };
 
 // The configuration's texts for one model, owned here. The empty text stands
@@ -58,15 +64,13 @@ SherpaOnnxOfflineTtsConfig c_config(const EngineSettings& settings);
 // U+FFFD.
 std::string path_string(std::filesystem::path path);
 
-// Fails unless the speech library reports the version our declarations were
-// written for: "the speech library is version <reported>, this build needs
-// 1.13.4".
-base::Result<void> check_library_version(const char* reported);
+// "failed to load <label> TTS model", the error of a model that does not load.
+std::string engine_load_failure(ModelKind kind);
 
 // Creates the engine of the kind's installed model, or fails with
-// "failed to load <label> TTS model". A library of another version, whose
-// records would not match our declarations, is never handed one (the error
-// then goes on with check_library_version's text).
+// "failed to load <label> TTS model". When the speech library cannot be
+// opened (sherpa_onnx()), the error goes on with its text: "failed to load
+// <label> TTS model: <reason>".
 base::Result<OfflineTts> create_engine(ModelKind kind, const std::filesystem::path& root);
 
 // create_engine() on the blocking pool, with its own copy of the root; a job

@@ -2,6 +2,7 @@
 
 #include "tts/async_lock.h"
 #include "tts/model_download.h"
+#include "tts/model_probe.h"
 
 namespace tts {
 
@@ -20,6 +21,8 @@ asio::awaitable<base::Result<EngineHandle>> ensure_engine(ModelKind kind)
         if (!downloaded)
             co_return base::make_error(downloaded.error());
     }
+    if (auto checked = co_await model_check_job(kind, *root); !checked)
+        co_return base::make_error(checked.error());
     auto created = co_await engine_creation_job(kind, *root);
     if (!created)
         co_return base::make_error(created.error());

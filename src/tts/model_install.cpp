@@ -37,6 +37,25 @@ std::filesystem::path staging_folder(ModelKind kind, const std::filesystem::path
     return root / (std::string(model_name(kind)) + ".staging");
 }
 
+std::filesystem::path set_aside_folder(ModelKind kind, const std::filesystem::path& root)
+{
+    return root / (std::string(model_name(kind)) + ".broken");
+}
+
+base::Result<void> set_aside_model(ModelKind kind, const std::filesystem::path& root)
+{
+    auto folder = model_folder(kind, root);
+    std::error_code ignored;
+    if (std::filesystem::symlink_status(folder, ignored).type() == std::filesystem::file_type::not_found)
+        return {};
+    auto aside = set_aside_folder(kind, root);
+    if (auto cleared = remove_tree(aside); !cleared)
+        return base::make_error("set aside the TTS model: " + cleared.error());
+    if (std::rename(folder.c_str(), aside.c_str()) != 0)
+        return base::make_error("set aside the TTS model: " + std::string(std::strerror(errno)));
+    return {};
+}
+
 base::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
                                           const std::filesystem::path& root)
 {

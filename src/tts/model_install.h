@@ -25,4 +25,15 @@ std::filesystem::path staging_folder(ModelKind kind, const std::filesystem::path
 base::Result<void> install_model_archive(ModelKind kind, const std::filesystem::path& archive,
                                           const std::filesystem::path& root);
 
+// The folder a model that failed to load is moved to: "<model name>.broken"
+// under the model root.
+std::filesystem::path set_aside_folder(ModelKind kind, const std::filesystem::path& root);
+
+// Moves the kind's model folder to its set-aside folder, in place of one set
+// aside before, so that the model counts as missing and the next request
+// installs it anew; without a model folder it changes nothing. Blocks on file
+// work.
+// Errors: "set aside the TTS model: <error>".
+base::Result<void> set_aside_model(ModelKind kind, const std::filesystem::path& root);
+
 } // namespace tts

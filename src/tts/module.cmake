@@ -1,4 +1,5 @@
-# Speech synthesis calls the sherpa-onnx C API (cmake/sherpa_onnx.cmake). The
+# Speech synthesis opens the sherpa-onnx library when it first speaks
+# (cmake/sherpa_onnx.cmake) and so links only the dynamic loader. The
 # model download hashes with OpenSSL's libcrypto; model archives are bzip2
 # streams (libbz2) whose tar headers libarchive parses.
 find_package(OpenSSL REQUIRED)

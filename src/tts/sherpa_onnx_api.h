@@ -3,7 +3,9 @@
 // 1.13.4 (x86-64, natural alignment), and the asserts below pin every size and
 // offset, because a record of another release is read wrongly by the library
 // rather than refused. Check `SherpaOnnxGetVersionStr()` against
-// kSherpaOnnxVersion before handing it any record.
+// kSherpaOnnxVersion before handing it any record. The functions are declared
+// for their types only: nothing links the library, which sherpa_library.h
+// opens at run time, so a direct call does not link.
 #pragma once
 
 #include <cstddef>

@@ -1,28 +1,31 @@
 #include "tts/synthesis.h"
 
-#include "base/gobject_ptr.h"
 #include "tts/blocking_job.h"
 #include "tts/wav.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace tts {
 namespace {
 
-using GeneratedAudio = base::UniqueC<const SherpaOnnxGeneratedAudio, SherpaOnnxDestroyOfflineTtsGeneratedAudio>;
+using GeneratedAudio =
+    std::unique_ptr<const SherpaOnnxGeneratedAudio, decltype(&SherpaOnnxDestroyOfflineTtsGeneratedAudio)>;
 
 GeneratedAudio generate(const OfflineTts& tts, const std::string& text, float speed)
 {
+    const SherpaOnnx& library = tts.library();
     auto config = generation_config(speed);
+    const SherpaOnnxGeneratedAudio* audio = nullptr;
     try {
-        return GeneratedAudio(
-            SherpaOnnxOfflineTtsGenerateWithConfig(tts.handle(), text.c_str(), &config, nullptr, nullptr));
+        audio = library.generate_with_config(tts.handle(), text.c_str(), &config, nullptr, nullptr);
     } catch (...) {
         // The library throws on some inputs its model cannot take; that is no
         // audio, not the end of the process.
-        return nullptr;
+        audio = nullptr;
     }
+    return GeneratedAudio(audio, library.destroy_generated_audio);
 }
 
 } // namespace

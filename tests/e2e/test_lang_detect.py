@@ -19,6 +19,22 @@ def test_detect_lang_answers_the_native_name(program, text, name):
     assert program.invoke("translator", "detect_lang", {"text": text}) == name
 
 
+def test_detect_lang_names_the_language_of_short_and_uncertain_texts(program):
+    """The detector is unsure of these; its first-ranked language is answered all the same."""
+    expected = {
+        "Москва является столицей Российской Федерации и крупнейшим городом страны.": "Русский",
+        "中华人民共和国是世界上人口最多的国家之一，首都是北京。": "普通话",
+        "Hello": "English",
+        "Bonjour": "Français",
+        "Спасибо": "Русский",
+        "谢谢": "普通话",
+        "שלום": "עברית",
+        "42 + 7 = 49?": "",
+    }
+    answers = [program.invoke("translator", "detect_lang", {"text": text}) for text in expected]
+    assert dict(zip(expected, answers)) == expected
+
+
 def test_detect_lang_answers_every_window(program):
     german = "Der schnelle braune Fuchs springt über den faulen Hund und läuft weiter durch den Wald."
     assert program.invoke("thumb", "detect_lang", {"text": german}) == "Deutsch"

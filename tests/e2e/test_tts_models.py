@@ -3,17 +3,26 @@ loopback HTTPS mirrors that the program trusts through a test authority: the
 first use of a model downloads, verifies and installs it with progress events,
 later uses only synthesise; failing mirrors are skipped in order; concurrent
 requests share one download per model; texts that cannot be spoken never
-reach a mirror."""
+reach a mirror; a damaged model fails a probe process instead of the
+program and is downloaded anew; the speech libraries are read only once
+something is spoken."""
 import base64
 import itertools
+import os
+import shutil
 import struct
+from collections import namedtuple
+from pathlib import Path
 
 import pytest
 
 from fetch_page import proxy_setting, write_config
 from support import page_events
+from support import program as program_module
 from support.model_mirror import EN, ZH
 from support.program import IDENTIFIER, ScriptError
+
+import make_tiny_models  # noqa: E402 (support.model_mirror puts tests/tts_models on the path)
 
 EVENT = "tts-download-progress"
 KEYS = ["lang", "downloaded", "total", "bytesPerSecond", "phase", "message"]
@@ -22,8 +31,7 @@ KEYS = ["lang", "downloaded", "total", "bytesPerSecond", "phase", "message"]
 @pytest.fixture
 def speaking(launch, model_mirrors, test_ca, tmp_path):
     """A program whose mirrors are the loopback ones, listening for the progress events."""
-    def start(config=None):
-        home = None
+    def start(config=None, home=None):
         if config is not None:
             home = tmp_path / "home"
             write_config(home, config)
@@ -35,7 +43,19 @@ def speaking(launch, model_mirrors, test_ca, tmp_path):
 
 
 def model_root(program):
-    return program.home / ".local" / "share" / IDENTIFIER / "tts"
+    return root_under(program.home)
+
+
+def root_under(home):
+    return home / ".local" / "share" / IDENTIFIER / "tts"
+
+
+Model = namedtuple("Model", "name write label text lang rate")
+MODELS = {
+    ZH: Model(make_tiny_models.MELO_NAME, make_tiny_models.write_melo, "zh", "你好", "zh-Hans", 44100),
+    EN: Model(make_tiny_models.KOKORO_NAME, make_tiny_models.write_kokoro, "en", "Hello world.", "en", 24000),
+}
+SPEECH_LIBRARIES = ["libonnxruntime.so", "libsherpa-onnx-c-api.so"]
 
 
 def speak(program, text, lang, rate=1.0):
@@ -180,3 +200,84 @@ def test_unspeakable_requests_never_reach_a_mirror(speaking, model_mirrors, text
     assert failure.value.text == error
     assert model_mirrors.requests() == [] and progress(program) == []
     assert not model_root(program).exists()
+
+
+def replace(name, data):
+    return lambda folder: (folder / name).write_bytes(data)
+
+
+def drop_metadata(folder):
+    make_tiny_models.save_model(folder / "model.onnx", make_tiny_models.melo_graph(), {})
+
+
+# Each of these ends the process that creates the engine (status 255 or 1), or
+# makes the library throw.
+DAMAGED = [
+    pytest.param(ZH, replace("tokens.txt", b"_ 0\na b c\n"), id="malformed-tokens-line"),
+    pytest.param(ZH, replace("lexicon.txt", "你 n i 3\n".encode()), id="malformed-lexicon-line"),
+    pytest.param(EN, replace("voices.bin", b"0123456789"), id="ten-byte-voices"),
+    pytest.param(ZH, drop_metadata, id="model-without-metadata"),
+    pytest.param(EN, replace("espeak-ng-data/phondata", bytes(64)), id="damaged-phondata"),
+    pytest.param(ZH, replace("model.onnx", b"this is not an onnx graph"), id="garbage-model"),
+]
+
+
+@pytest.mark.parametrize("archive,damage", DAMAGED)
+def test_a_damaged_model_fails_to_load_is_set_aside_and_downloaded_anew(speaking, model_mirrors, model_archives,
+                                                                        tmp_path, archive, damage):
+    model = MODELS[archive]
+    home = tmp_path / "home"
+    folder = root_under(home) / model.name
+    model.write(folder)
+    damage(folder)
+    model_mirrors.serve(0, archive, model_archives[archive])
+    program = speaking(home=home)
+
+    with pytest.raises(ScriptError) as failure:
+        speak(program, model.text, model.lang)
+    assert failure.value.text == f"failed to load {model.label} TTS model"
+    assert program.alive()
+    assert model_mirrors.requests() == []
+    assert sorted(p.name for p in model_root(program).iterdir()) == [model.name + ".broken"]
+
+    assert sample_rate(speak(program, model.text, model.lang)) == model.rate
+    assert [r["path"] for r in model_mirrors.requests()] == ["/sherpa/tts/" + archive]
+    assert sorted(p.name for p in model_root(program).iterdir()) == [model.name, model.name + ".broken"]
+
+
+def mapped_speech_libraries(program):
+    maps = Path(f"/proc/{program.proc.pid}/maps").read_text()
+    return [name for name in SPEECH_LIBRARIES if "/" + name in maps]
+
+
+def test_the_speech_libraries_are_read_only_once_something_is_spoken(speaking, model_mirrors, model_archives):
+    model_mirrors.serve(0, ZH, model_archives[ZH])
+    program = speaking()
+    program.wait_for_page("thumb")
+    assert mapped_speech_libraries(program) == []
+
+    assert sample_rate(speak(program, "你好", "zh-Hans")) == 44100
+    assert mapped_speech_libraries(program) == SPEECH_LIBRARIES
+
+
+def test_without_the_speech_library_speaking_is_a_clear_error_and_the_model_stays(launch, tmp_path, monkeypatch):
+    alone = tmp_path / "alone"
+    alone.mkdir()
+    executable = alone / "quolva-translator"
+    try:
+        os.link(program_module.EXECUTABLE, executable)
+    except OSError:
+        shutil.copy2(program_module.EXECUTABLE, executable)
+    monkeypatch.setattr(program_module, "EXECUTABLE", str(executable))
+    home = tmp_path / "home"
+    folder = root_under(home) / make_tiny_models.MELO_NAME
+    make_tiny_models.write_melo(folder)
+    program = launch(home=home)
+    program.wait_for_page("translator")
+
+    with pytest.raises(ScriptError) as failure:
+        speak(program, "你好", "zh-Hans")
+    assert failure.value.text == ("failed to load zh TTS model: the speech library could not be loaded: "
+                                  "libsherpa-onnx-c-api.so: cannot open shared object file: No such file or directory")
+    assert program.alive()
+    assert sorted(p.name for p in root_under(home).iterdir()) == [make_tiny_models.MELO_NAME]

@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                "Afrikaans is 'n Wes-Germaanse taal wat hoofsaaklik in Suid-Afrika en Namibië gepraat word."},
         Sample{"Latin", "Lingua Latina",
                "Gallia est omnis divisa in partes tres, quarum unam incolunt Belgae, aliam Aquitani, tertiam Celtae."},
+        // CLD2 finds these unreliable (short, or a single word); the first-ranked
+        // language is the answer all the same.
+        Sample{"RussianSentence", "Русский",
+               "Москва является столицей Российской Федерации и крупнейшим городом страны."},
+        Sample{"ChineseSentence", "普通话", "中华人民共和国是世界上人口最多的国家之一，首都是北京。"},
+        Sample{"EnglishWord", "English", "Hello"},
+        Sample{"FrenchWord", "Français", "Bonjour"},
+        Sample{"RussianWord", "Русский", "Спасибо"},
+        Sample{"ChineseWord", "普通话", "谢谢"},
+        Sample{"HebrewWord", "עברית", "שלום"},
         Sample{"Nothing", "", ""},
         Sample{"DigitsAndPunctuation", "", "12345 !!!"},
         Sample{"WhiteSpace", "", " \t\r\n  "},

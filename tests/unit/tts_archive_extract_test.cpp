@@ -322,4 +322,25 @@ TEST_F(ModelInstall, ALeftoverStagingFolderWithReadOnlyFoldersIsCleared)
     EXPECT_TRUE(tts::model_present(ModelKind::Zh, root_));
 }
 
+TEST_F(ModelInstall, AModelSetAsideReplacesTheOneSetAsideBeforeAndCountsAsMissing)
+{
+    auto aside = tts::set_aside_folder(ModelKind::Zh, root_);
+    EXPECT_EQ(aside, root_ / "vits-melo-tts-zh_en.broken");
+    tts_test::write_file(aside / "locked/older.txt", "set aside before");
+    fs::permissions(aside / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(install(archive_of(model_entries())).ok());
+
+    auto set_aside = tts::set_aside_model(ModelKind::Zh, root_);
+    ASSERT_TRUE(set_aside.ok()) << set_aside.error();
+    EXPECT_FALSE(tts::model_present(ModelKind::Zh, root_));
+    EXPECT_EQ(tree(root_), (std::set<std::string>{"vits-melo-tts-zh_en.broken", "vits-melo-tts-zh_en.broken/model.onnx",
+                                                   "vits-melo-tts-zh_en.broken/lexicon.txt",
+                                                   "vits-melo-tts-zh_en.broken/tokens.txt"}));
+    // Without a model folder there is nothing to set aside, and the copy stays.
+    auto before = tree(root_);
+    auto again = tts::set_aside_model(ModelKind::Zh, root_);
+    EXPECT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(tree(root_), before);
+}
+
 } // namespace

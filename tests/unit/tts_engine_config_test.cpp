@@ -174,7 +174,8 @@ TEST(EngineSettings, ARootThatIsNotUtf8IsCheckedByItsBytesAndNamedWithReplacemen
 TEST(LibraryVersion, OnlyTheReleaseOurDeclarationsFollowIsAccepted)
 {
     EXPECT_TRUE(tts::check_library_version("1.13.4").ok());
-    EXPECT_TRUE(tts::check_library_version(SherpaOnnxGetVersionStr()).ok()) << "the library beside the program";
+    auto beside = tts::sherpa_onnx();
+    EXPECT_TRUE(beside.ok()) << "the library beside the program: " << beside.error();
     for (const char* other : {"2.0.1", "1.13.8", "1.13.40", "1.13", ""}) {
         auto refused = tts::check_library_version(other);
         ASSERT_FALSE(refused.ok()) << other;
@@ -183,6 +184,24 @@ TEST(LibraryVersion, OnlyTheReleaseOurDeclarationsFollowIsAccepted)
     auto unknown = tts::check_library_version(nullptr);
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error(), "the speech library is version unknown, this build needs 1.13.4");
+}
+
+TEST(SpeechLibrary, AFileThatIsNotTheSpeechLibraryIsAClearError)
+{
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"libquolva-no-such-library.so",
+                  "the speech library could not be loaded: libquolva-no-such-library.so: cannot open shared object "
+                  "file: No such file or directory"},
+             Case{"libz.so.1", "the speech library lacks SherpaOnnxGetVersionStr"},
+         }) {
+        auto opened = tts::open_sherpa_onnx(c.file);
+        ASSERT_FALSE(opened.ok()) << c.file;
+        EXPECT_EQ(opened.error(), c.error);
+    }
 }
 
 } // namespace
