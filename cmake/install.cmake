@@ -3,13 +3,19 @@
 include(GNUInstallDirs)
 
 set(QUOLVA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/quolva-translator)
-# The installed executable finds the speech libraries relative to itself, so
-# the prefix can be moved; libsherpa-onnx-c-api.so finds libonnxruntime.so
-# beside itself.
-file(RELATIVE_PATH QUOLVA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${QUOLVA_INSTALL_LIBDIR})
-set_target_properties(quolva-translator PROPERTIES INSTALL_RPATH "$ORIGIN/${QUOLVA_BIN_TO_LIB}")
+# The executable lives beside the speech libraries, in the build tree and
+# installed (bin/ holds a link to it), so one RUNPATH, "$ORIGIN", serves both
+# and the prefix can be moved. Linked with it from the start, the executable
+# needs no rewrite at install, for which CMake would pad the build tree's
+# RUNPATH with an empty entry that the loader reads as the working directory.
+set_target_properties(quolva-translator PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 
-install(TARGETS quolva-translator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quolva-translator RUNTIME DESTINATION ${QUOLVA_INSTALL_LIBDIR})
+file(RELATIVE_PATH QUOLVA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${QUOLVA_INSTALL_LIBDIR})
+install(CODE "
+  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${bin}\")
+  file(CREATE_LINK ${QUOLVA_BIN_TO_LIB}/quolva-translator \"\${bin}/quolva-translator\" SYMBOLIC)")
 list(TRANSFORM QUOLVA_SHERPA_ONNX_LIBS PREPEND ${QUOLVA_SHERPA_ONNX_LIB_DIR}/ OUTPUT_VARIABLE quolva_speech_libs)
 install(FILES ${quolva_speech_libs} DESTINATION ${QUOLVA_INSTALL_LIBDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/quolva-translator.desktop

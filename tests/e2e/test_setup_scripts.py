@@ -1,4 +1,5 @@
 """The set-up scripts and the installed program, as a user on a plain machine meets them."""
+import base64
 import os
 import shutil
 import subprocess
@@ -7,7 +8,10 @@ from pathlib import Path
 
 import pytest
 
-from support.program import EXECUTABLE
+from support import program as program_module
+from support.program import EXECUTABLE, IDENTIFIER
+
+import make_tiny_models  # noqa: E402 (support.model_mirror puts tests/tts_models on the path)
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(EXECUTABLE).resolve().parents[1]
@@ -108,12 +112,26 @@ def test_without_an_x11_display_the_program_says_so(tmp_path, display, message):
     assert message in r.stderr
 
 
-def test_the_installed_program_starts_from_its_prefix(launch, tmp_path):
+def runpath(executable):
+    dynamic = subprocess.run(["readelf", "-d", executable], capture_output=True, text=True, check=True).stdout
+    entries = [line.split("[", 1)[1].rstrip("]") for line in dynamic.splitlines() if "(RUNPATH)" in line]
+    assert len(entries) == 1
+    return entries[0].split(":")
+
+
+def test_the_built_program_looks_for_libraries_in_no_relative_folder():
+    # An empty entry would make the loader look in the working directory.
+    assert all(entry.startswith("$ORIGIN") for entry in runpath(EXECUTABLE))
+
+
+def test_the_installed_program_starts_and_speaks_from_a_moved_prefix(launch, tmp_path, monkeypatch):
     prefix = tmp_path / "prefix"
     r = subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(prefix)], capture_output=True,
                        text=True, timeout=120)
     assert r.returncode == 0, r.stderr
+    assert (prefix / "bin/quolva-translator").is_symlink()
     for path in ["bin/quolva-translator",
+                 "lib/quolva-translator/quolva-translator",
                  "lib/quolva-translator/libsherpa-onnx-c-api.so",
                  "lib/quolva-translator/libonnxruntime.so",
                  "share/applications/quolva-translator.desktop",
@@ -123,17 +141,16 @@ def test_the_installed_program_starts_from_its_prefix(launch, tmp_path):
     entry = (prefix / "share/applications/quolva-translator.desktop").read_text()
     assert "Exec=quolva-translator" in entry and "Icon=quolva-translator" in entry
 
-    # The speech library is found beside the installed executable, not in the build tree.
+    assert runpath(prefix / "lib/quolva-translator/quolva-translator") == ["$ORIGIN"]
+
     moved = tmp_path / "moved"
     prefix.rename(moved)
-    found = subprocess.run(["ldd", str(moved / "bin" / "quolva-translator")], capture_output=True, text=True)
-    assert str(BUILD_DIR) not in found.stdout
 
-    import support.program as program_module
-    original = program_module.EXECUTABLE
-    program_module.EXECUTABLE = str(moved / "bin" / "quolva-translator")
-    try:
-        p = launch()
-        p.wait_for_page("translator")
-    finally:
-        program_module.EXECUTABLE = original
+    # Started from the moved prefix, it speaks with the speech library installed beside it.
+    monkeypatch.setattr(program_module, "EXECUTABLE", str(moved / "bin" / "quolva-translator"))
+    home = tmp_path / "home"
+    make_tiny_models.write_melo(home / ".local" / "share" / IDENTIFIER / "tts" / make_tiny_models.MELO_NAME)
+    p = launch(home=home)
+    p.wait_for_page("translator")
+    audio = p.invoke("translator", "synthesize_local_tts", {"text": "你好", "lang": "zh-Hans", "rate": 1.0})
+    assert base64.b64decode(audio)[:4] == b"RIFF"
