@@ -2,7 +2,17 @@
 
 #include "base/debug_text.h"
 
-namespace base::json_mismatch {
+namespace base::json {
+
+std::string mismatched_type(std::string_view found, std::string_view expected)
+{
+    return "invalid type: " + std::string(found) + ", expected " + std::string(expected);
+}
+
+std::string mismatched_value(std::string_view found, std::string_view expected)
+{
+    return "invalid value: " + std::string(found) + ", expected " + std::string(expected);
+}
 
 std::string describe_json_value(const nlohmann::ordered_json& value)
 {
@@ -24,12 +34,12 @@ std::string describe_json_value(const nlohmann::ordered_json& value)
 
 std::string invalid_type(const nlohmann::ordered_json& value, std::string_view expected)
 {
-    return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
+    return mismatched_type(describe_json_value(value), expected);
 }
 
 std::string invalid_value(const nlohmann::ordered_json& value, std::string_view expected)
 {
-    return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
+    return mismatched_value(describe_json_value(value), expected);
 }
 
-} // namespace base::json_mismatch
+} // namespace base::json

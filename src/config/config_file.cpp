@@ -1,14 +1,13 @@
 #include "config/config_file.h"
 
 #include "base/file_io.h"
+#include "base/json_cursor.h"
 #include "base/unique_fd.h"
 #include "base/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -31,6 +30,17 @@ std::optional<std::string> read_whole(const fs::path& file, int& error)
     return text;
 }
 
+// Sets the mode of a regular file that has no other name. A config.json that
+// was a symbolic link (or a second name of a file elsewhere) is set aside as
+// it is: the mode change never reaches a file outside the folder.
+void make_private_if_ours(const fs::path& file)
+{
+    base::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+        ::fchmod(fd.get(), 0600);
+}
+
 } // namespace
 
 bool create_empty_config(const fs::path& file)
@@ -45,10 +55,13 @@ bool create_empty_config(const fs::path& file)
 
 bool is_one_json_value(std::string_view text)
 {
-    // The JSON reader skips a leading byte-order mark; the file format does not allow one.
-    if (text.starts_with("\xEF\xBB\xBF"))
+    // The same reader as the typed read, so that a file it reads is never
+    // taken for a corrupted one (a byte-order mark is no value to it).
+    base::json::Cursor cursor(text, base::json::NumberRange::unchecked);
+    if (cursor.skip_value())
         return false;
-    return nlohmann::json::accept(text);
+    cursor.skip_whitespace();
+    return cursor.at_end();
 }
 
 base::Result<std::string> read_config_file(const fs::path& dir)
@@ -71,7 +84,7 @@ base::Result<std::string> read_config_file(const fs::path& dir)
         return std::move(*text);
     const fs::path corrupted = dir / "config.json.corrupted";
     if (::rename(file.c_str(), corrupted.c_str()) == 0) {
-        ::chmod(corrupted.c_str(), 0600);
+        make_private_if_ours(corrupted);
         create_empty_config(file);
     }
     return std::string(kEmpty);

@@ -2,7 +2,9 @@
 // "{}" with an exclusive create, so a file that the front end renamed into
 // place meanwhile is never truncated. A file that is not one JSON value is
 // renamed "config.json.corrupted", and only once that rename succeeded is a
-// new "{}" written. Both files are 0600.
+// new "{}" written, always as a new regular file. Both files are 0600; a
+// config.json that is a symbolic link is set aside as the link, and nothing
+// outside the folder changes.
 #pragma once
 
 #include "base/result.h"
@@ -21,7 +23,8 @@ base::Result<std::string> read_config_file(const std::filesystem::path& dir);
 bool create_empty_config(const std::filesystem::path& file);
 
 // One complete JSON value with nothing around it but blanks, tabs, carriage
-// returns and line feeds (so a byte-order mark fails).
+// returns and line feeds (so a byte-order mark fails), as the typed read of
+// config_reader.h reads it: any number that is well-formed counts.
 bool is_one_json_value(std::string_view text);
 
 } // namespace config

@@ -1,12 +1,12 @@
 #include "fetch/fetch_options.h"
 
-#include "fetch/json_cursor.h"
+#include "base/json_cursor.h"
 
 namespace fetch {
 namespace {
 
-using json::Cursor;
-using json::Failure;
+using base::json::Cursor;
+using base::json::Failure;
 
 Failure read_optional_text(Cursor& c, std::optional<std::string>& out)
 {
@@ -31,7 +31,7 @@ Failure read_headers(Cursor& c, std::unordered_map<std::string, std::string>& ou
     c.skip_whitespace();
     if (c.at_end() || c.peek() != '{')
         return c.wrong_type("a map");
-    return json::read_object(
+    return base::json::read_object(
         c, [](const std::string&) -> Failure { return std::nullopt; },
         [&](const std::string& name) -> Failure {
             c.skip_whitespace();
@@ -73,7 +73,7 @@ Failure read_object_form(Cursor& c, FetchOptions& options)
 {
     bool given[3] = {false, false, false};
     static constexpr const char* kNames[] = {"method", "headers", "body"};
-    return json::read_object(
+    return base::json::read_object(
         c,
         [&](const std::string& key) -> Failure {
             Member m = member_named(key);

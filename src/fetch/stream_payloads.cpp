@@ -1,12 +1,12 @@
 #include "fetch/stream_payloads.h"
 
-#include "fetch/json_cursor.h"
+#include "base/json_cursor.h"
 
 namespace fetch {
 namespace {
 
-using json::Cursor;
-using json::Failure;
+using base::json::Cursor;
+using base::json::Failure;
 
 Failure read_id(Cursor& c, std::optional<std::string>& id)
 {
@@ -71,7 +71,7 @@ std::optional<std::string> read_abort_payload(std::string_view payload_json)
         failure = read_abort_array(c, id);
     } else if (c.peek() == '{') {
         bool seen = false;
-        failure = json::read_object(
+        failure = base::json::read_object(
             c,
             [&](const std::string& key) -> Failure {
                 if (key != "id")

@@ -11,8 +11,8 @@ namespace quolva {
 namespace {
 
 using json = nlohmann::ordered_json;
-using base::json_mismatch::invalid_type;
-using base::json_mismatch::invalid_value;
+using base::json::invalid_type;
+using base::json::invalid_value;
 
 template <typename Int>
 base::Result<ArgValue> decode_integer(const json& value, std::string_view type_name)

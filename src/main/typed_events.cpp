@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-using base::json_mismatch::invalid_type;
+using base::json::invalid_type;
 
 EventRegistry the_registry;
 

@@ -47,6 +47,19 @@ def test_text_that_is_not_json_is_kept_aside_and_replaced(program):
         assert mode(directory / "config.json") == 0o600
 
 
+def test_a_number_beyond_a_double_keeps_every_setting_after_a_start(launch, desktop):
+    home = fresh_home(desktop)
+    config_dir(home).mkdir(parents=True, mode=0o700)
+    text = '{"hotkey":"Ctrl+Q","x":1e400}'
+    (config_dir(home) / "config.json").write_text(text)
+    p = launch(home=home, args=["--silently"])
+    p.wait_for_page("translator")
+    assert p.invoke("translator", "get_config_content") == text
+    assert (config_dir(home) / "config.json").read_text() == text
+    assert not (config_dir(home) / "config.json.corrupted").exists()
+    assert "does not match the expected schema" not in p.stdout()
+
+
 @pytest.mark.parametrize("text, reason", [
     ('{"useCompactLookup": true, "hotkey": "Alt+T", "hotkey": "sekrit-duplicate"}',
      "duplicate field `hotkey` at line 1 column 47"),

@@ -114,6 +114,13 @@ TEST(ConfigReader, MismatchesFailTheWholeReadWithoutQuotingTheValue)
     EXPECT_EQ(secret.error().find("hunter2"), std::string::npos);
 }
 
+TEST(ConfigReader, NumbersBeyondADoubleInUnknownKeysAreSkipped)
+{
+    auto c = read_config(R"({"hotkey":"Ctrl+Q","x":1e400,"y":[-1e400,1e-400],"z":123456789012345678901234567890})");
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_EQ(c->hotkey, "Ctrl+Q");
+}
+
 TEST(ConfigReader, DuplicatesOfUnknownKeysAreSkippedLikeTheKeysThemselves)
 {
     auto c = read_config(R"({"apiKeys": "a", "apiKeys": "b", "hotkey": "H"})");

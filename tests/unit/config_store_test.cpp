@@ -70,12 +70,45 @@ TEST_F(ConfigStore, TextThatIsNotOneJsonValueIsKeptAsCorruptedAndReplaced)
 TEST_F(ConfigStore, AnyJsonValueIsAnsweredUnchanged)
 {
     fs::create_directory(dir);
-    for (std::string good : {"[]", "null", " \r\n{\"hotkey\": \"A\", \"hotkey\": \"B\"}\n", "\"text\"", "1e5"}) {
+    // Numbers too large or too small for a double are still JSON: the typed
+    // read takes such a file, so the check must not set it aside.
+    for (std::string good : {"[]", "null", " \r\n{\"hotkey\": \"A\", \"hotkey\": \"B\"}\n", "\"text\"", "1e5",
+                             "{\"hotkey\":\"Ctrl+Q\",\"x\":1e400}", "[-1e400, 1e-400, 123456789012345678901234567890]"}) {
         write_file_text(dir / "config.json", good);
         auto text = config::read_config_file(dir);
         ASSERT_TRUE(text);
         EXPECT_EQ(*text, good);
         EXPECT_FALSE(fs::exists(dir / "config.json.corrupted"));
+    }
+}
+
+// A config.json that links to a file elsewhere is set aside as the link and
+// replaced by a regular file of its own; the file it named keeps its mode and
+// its text, and so does a file that config.json was a second name of.
+TEST_F(ConfigStore, RepairingALinkedFileNeverChangesTheFileElsewhere)
+{
+    fs::create_directory(dir);
+    const fs::path elsewhere = base / "elsewhere.txt";
+    for (bool symbolic : {true, false}) {
+        fs::remove(dir / "config.json.corrupted");
+        fs::remove(dir / "config.json");
+        write_file_text(elsewhere, "not json");
+        ::chmod(elsewhere.c_str(), 0644);
+        if (symbolic)
+            fs::create_symlink(elsewhere, dir / "config.json");
+        else
+            fs::create_hard_link(elsewhere, dir / "config.json");
+        auto text = config::read_config_file(dir);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, "{}");
+        EXPECT_EQ(mode_of(elsewhere), 0644u) << symbolic;
+        EXPECT_EQ(file_text(elsewhere), "not json");
+        EXPECT_EQ(fs::is_symlink(dir / "config.json.corrupted"), symbolic);
+        EXPECT_FALSE(fs::is_symlink(dir / "config.json"));
+        EXPECT_TRUE(fs::is_regular_file(dir / "config.json"));
+        EXPECT_EQ(fs::hard_link_count(dir / "config.json"), 1u);
+        EXPECT_EQ(file_text(dir / "config.json"), "{}");
+        EXPECT_EQ(mode_of(dir / "config.json"), 0600u);
     }
 }
 

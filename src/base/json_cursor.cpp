@@ -1,8 +1,9 @@
-#include "fetch/json_cursor.h"
+#include "base/json_cursor.h"
 
 #include "base/debug_text.h"
 #include "base/hex.h"
 #include "base/json_escape.h"
+#include "base/json_mismatch.h"
 #include "base/text_position.h"
 #include "base/utf8.h"
 
@@ -11,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace fetch::json {
+namespace base::json {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -52,6 +53,46 @@ std::string float_text(double value)
 }
 
 } // namespace
+
+std::string_view kind_name(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::string: return "string";
+    case ValueKind::integer: return "integer";
+    case ValueKind::floating_point: return "floating point";
+    case ValueKind::boolean: return "boolean";
+    case ValueKind::null: return "null";
+    case ValueKind::sequence: return "sequence";
+    case ValueKind::map: return "map";
+    case ValueKind::none: break;
+    }
+    return "no value";
+}
+
+ValueKind Cursor::kind_of() const
+{
+    if (at_end())
+        return ValueKind::none;
+    switch (peek()) {
+    case '"': return ValueKind::string;
+    case '{': return ValueKind::map;
+    case '[': return ValueKind::sequence;
+    case 't':
+    case 'f': return ValueKind::boolean;
+    case 'n': return ValueKind::null;
+    default: break;
+    }
+    if (peek() != '-' && !is_digit(peek()))
+        return ValueKind::none;
+    for (std::size_t i = pos_ + 1; i < text_.size(); ++i) {
+        const char c = text_[i];
+        if (c == '.' || c == 'e' || c == 'E')
+            return ValueKind::floating_point;
+        if (!is_digit(c))
+            break;
+    }
+    return ValueKind::integer;
+}
 
 Failure Cursor::close_or_fail_at_end(char close, std::string_view eof, bool& closed)
 {
@@ -240,7 +281,7 @@ Failure Cursor::read_number(std::string& found)
     double value = 0;
     auto r = std::from_chars(first, last, value);
     if (r.ec == std::errc::result_out_of_range) {
-        if (overflows(token))
+        if (range_ == NumberRange::checked && overflows(token))
             return after_read("number out of range");
         value = token.starts_with('-') ? -0.0 : 0.0;
     }
@@ -262,29 +303,32 @@ ReadError Cursor::wrong_type(std::string_view expected)
     skip_whitespace();
     if (at_end())
         return stopped("EOF while parsing a value");
-    std::string found;
+    const ValueKind kind = kind_of();
+    std::string found(kind_name(kind));
     Failure failure;
-    switch (peek()) {
-    case 'n': failure = read_word("null"); found = "null"; break;
-    case 't': failure = read_word("true"); found = "boolean `true`"; break;
-    case 'f': failure = read_word("false"); found = "boolean `false`"; break;
-    case '"': {
-        std::string text;
-        failure = read_string(text);
-        found = "string " + base::quoted(text);
+    switch (kind) {
+    case ValueKind::null: failure = read_word("null"); break;
+    case ValueKind::boolean: {
+        const bool value = peek() == 't';
+        failure = read_word(value ? "true" : "false");
+        found += value ? " `true`" : " `false`";
         break;
     }
-    case '[': found = "sequence"; break;
-    case '{': found = "map"; break;
-    default:
-        if (peek() == '-' || is_digit(peek()))
-            failure = read_number(found);
-        else
-            return stopped("expected value");
+    case ValueKind::string: {
+        std::string text;
+        failure = read_string(text);
+        found += " " + base::quoted(text);
+        break;
+    }
+    case ValueKind::sequence:
+    case ValueKind::map: break;
+    case ValueKind::integer:
+    case ValueKind::floating_point: failure = read_number(found); break;
+    case ValueKind::none: return stopped("expected value");
     }
     if (failure)
         return *failure;
-    return after_read("invalid type: " + found + ", expected " + std::string(expected));
+    return after_read(mismatched_type(found, expected));
 }
 
 Failure Cursor::skip_value()
@@ -372,4 +416,4 @@ Failure Cursor::skip_value()
     }
 }
 
-} // namespace fetch::json
+} // namespace base::json

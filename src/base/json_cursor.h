@@ -1,16 +1,19 @@
-// A byte cursor over JSON text for the hand-written readers of this module
-// (the request options and the abort payload), whose error texts and
-// positions are part of the interface: "<reason> at line <L> column <C>",
-// counted in bytes. Nothing here builds a document; each reader takes the
-// values it knows and skips the rest.
+// The one position-keeping JSON reader: a byte cursor over JSON text for the
+// hand-written readers (the request options, the abort payload, config.json
+// and its validity check), whose error texts and positions are part of their
+// interfaces. Its own syntax errors read "<reason> at line <L> column <C>",
+// counted in bytes; a reader with messages of its own words its type errors
+// from kind_of() and offset(). Nothing here builds a document; each reader
+// takes the values it knows and skips the rest.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-namespace fetch::json {
+namespace base::json {
 
 struct ReadError {
     std::string reason;
@@ -22,15 +25,30 @@ struct ReadError {
 
 using Failure = std::optional<ReadError>;
 
+// The kinds of value as the readers' messages name them (kind_name()).
+enum class ValueKind { string, integer, floating_point, boolean, null, sequence, map, none };
+
+// "string", "integer", "floating point", "boolean", "null", "sequence", "map".
+std::string_view kind_name(ValueKind kind);
+
+// Whether a number too large for a double is an error ("number out of range")
+// or only has to be well-formed, as for a file checked to be one JSON value.
+enum class NumberRange { checked, unchecked };
+
 class Cursor {
 public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    explicit Cursor(std::string_view text, NumberRange range = NumberRange::checked) : text_(text), range_(range) {}
 
     void skip_whitespace();
     bool at_end() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
     void advance() { ++pos_; }
     std::string_view source() const { return text_; }
+    // The byte the cursor stands on.
+    std::size_t offset() const { return pos_; }
+    // The kind of the value that starts here (white space not skipped); a
+    // number counts as floating point when it has a fraction or an exponent.
+    ValueKind kind_of() const;
 
     // An error at the byte where reading stopped (or at the end of the text).
     ReadError stopped(std::string reason) const;
@@ -60,12 +78,27 @@ private:
     Failure read_hex4(unsigned& unit);
 
     std::string_view text_;
+    NumberRange range_;
     std::size_t pos_ = 0;
 };
 
+namespace detail {
+
+template <typename OnKey>
+Failure call_on_key(OnKey& on_key, const std::string& key, std::size_t key_at)
+{
+    if constexpr (std::is_invocable_v<OnKey&, const std::string&, std::size_t>)
+        return on_key(key, key_at);
+    else
+        return on_key(key);
+}
+
+} // namespace detail
+
 // Reads the object at the cursor. For each member: `on_key(key)` right after
-// the key and the white space behind it, before the colon; `on_value(key)`
-// after the colon, to read or skip the value.
+// the key and the white space behind it, before the colon (or
+// `on_key(key, offset)` with the offset of the key's opening quote);
+// `on_value(key)` after the colon, to read or skip the value.
 template <typename OnKey, typename OnValue>
 Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
 {
@@ -76,11 +109,12 @@ Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
     for (;;) {
         if (c.peek() != '"')
             return c.stopped("key must be a string");
+        const std::size_t key_at = c.offset();
         std::string key;
         if (auto e = c.read_string(key))
             return e;
         c.skip_whitespace();
-        if (auto e = on_key(key))
+        if (auto e = detail::call_on_key(on_key, key, key_at))
             return e;
         if (c.at_end())
             return c.stopped("EOF while parsing an object");
@@ -102,4 +136,4 @@ Failure read_object(Cursor& c, OnKey on_key, OnValue on_value)
     }
 }
 
-} // namespace fetch::json
+} // namespace base::json
