@@ -55,5 +55,7 @@ template <typename T, auto FreeFn>
 using UniqueC = std::unique_ptr<T, DeleteWith<FreeFn>>;
 
 using GCharPtr = UniqueC<char, g_free>;
+using GErrorPtr = UniqueC<GError, g_error_free>;
+using GBytesPtr = UniqueC<GBytes, g_bytes_unref>;
 
 } // namespace base

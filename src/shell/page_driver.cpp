@@ -1,5 +1,6 @@
 #include "shell/page_driver.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/gui_queue.h"
 #include "shell/unix_socket.h"
 #include "shell/window.h"
@@ -45,22 +46,18 @@ void on_script_done(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* pending = static_cast<Pending*>(data);
     GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    const auto value = base::GObjectPtr<JSCValue>::adopt(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
+    const base::GErrorPtr failure(error);
     if (!value) {
-        pending->finish(json{{"err", error ? error->message : "the script failed"}});
-        if (error)
-            g_error_free(error);
+        pending->finish(json{{"err", failure ? failure->message : "the script failed"}});
         return;
     }
     json answer = nullptr;
-    if (!jsc_value_is_undefined(value)) {
-        char* text = jsc_value_to_json(value, 0);
-        if (text) {
-            answer = json::parse(text, nullptr, false);
-            g_free(text);
-        }
+    if (!jsc_value_is_undefined(value.get())) {
+        if (const base::GCharPtr text{jsc_value_to_json(value.get(), 0)})
+            answer = json::parse(text.get(), nullptr, false);
     }
-    g_object_unref(value);
     pending->finish(json{{"ok", answer.is_discarded() ? json(nullptr) : answer}});
 }
 

@@ -1,5 +1,6 @@
 #include "shell/tray_icon.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/accelerator.h"
 #include "shell/app_context.h"
 #include "shell/app_indicator.h"
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 struct Icon {
     app_indicator::Indicator* indicator = nullptr;  // null without the library
-    GtkWidget* menu = nullptr;                      // our reference to the current menu
-    GtkAccelGroup* accelerators = nullptr;          // of the current menu; outlives its items
+    base::GObjectPtr<GtkWidget> menu;               // the current menu
+    base::GObjectPtr<GtkAccelGroup> accelerators;   // of the current menu; outlives its items
     MenuHandler handler;
 };
 
@@ -43,16 +44,15 @@ std::string write_icon_image()
     const fs::path dir = fs::path(g_get_user_runtime_dir()) / app_context().identifier;
     g_mkdir_with_parents(dir.c_str(), 0700);
     const auto image = detail::tray_icon();
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(image.rgba.data()),
-                                                 GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
-                                                 image.width * 4, nullptr, nullptr);
+    const auto pixbuf = base::GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(image.rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8,
+                                 image.width, image.height, image.width * 4, nullptr, nullptr));
     GError* error = nullptr;
     const fs::path file = dir / (std::string(kIconName) + ".png");
-    if (!gdk_pixbuf_save(pixbuf, file.c_str(), "png", &error, nullptr)) {
-        std::fprintf(stderr, "the tray icon image could not be written: %s\n", error ? error->message : "");
-        g_clear_error(&error);
+    if (!gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", &error, nullptr)) {
+        const base::GErrorPtr failure(error);
+        std::fprintf(stderr, "the tray icon image could not be written: %s\n", failure ? failure->message : "");
     }
-    g_object_unref(pixbuf);
     return dir.string();
 }
 
@@ -67,13 +67,13 @@ void on_activate(GtkMenuItem*, gpointer data)
     });
 }
 
-GtkWidget* build_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries, GtkAccelGroup* accelerators)
+base::GObjectPtr<GtkWidget> build_menu(const std::string& icon_id, const std::vector<MenuEntry>& entries,
+                                       GtkAccelGroup* accelerators)
 {
-    GtkWidget* menu = gtk_menu_new();
-    g_object_ref_sink(menu);
+    auto menu = base::GObjectPtr<GtkWidget>::sink(gtk_menu_new());
     for (const auto& entry : entries) {
         if (entry.id.empty()) {
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), gtk_separator_menu_item_new());
             continue;
         }
         GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
@@ -85,9 +85,9 @@ GtkWidget* build_menu(const std::string& icon_id, const std::vector<MenuEntry>& 
         g_signal_connect_data(item, "activate", G_CALLBACK(on_activate), new EntryRef{icon_id, entry.id},
                               [](gpointer data, GClosure*) { delete static_cast<EntryRef*>(data); },
                               GConnectFlags(0));
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), item);
     }
-    gtk_widget_show_all(menu);
+    gtk_widget_show_all(menu.get());
     return menu;
 }
 
@@ -129,17 +129,15 @@ base::Result<void> set_menu(const std::string& icon_id, const std::vector<MenuEn
             done = base::make_error("no tray icon with the id " + icon_id);
             return;
         }
-        GtkAccelGroup* accelerators = gtk_accel_group_new();
-        GtkWidget* menu = build_menu(icon_id, entries, accelerators);
+        auto accelerators = base::GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+        auto menu = build_menu(icon_id, entries, accelerators.get());
         std::string why;
         if (it->second.indicator)
-            app_indicator::load(why)->set_menu(it->second.indicator, GTK_MENU(menu));
-        if (GtkWidget* old = std::exchange(it->second.menu, menu)) {
-            gtk_widget_destroy(old);
-            g_object_unref(old);
-        }
-        if (GtkAccelGroup* old = std::exchange(it->second.accelerators, accelerators))
-            g_object_unref(old);
+            app_indicator::load(why)->set_menu(it->second.indicator, GTK_MENU(menu.get()));
+        // The old menu goes before its accelerators, which outlive its items.
+        if (auto old = std::exchange(it->second.menu, std::move(menu)))
+            gtk_widget_destroy(old.get());
+        it->second.accelerators = std::move(accelerators);
     });
     return done;
 }

@@ -53,9 +53,8 @@ void drop(SoupServerMessage* msg)
 // Ends the connection of a request that has been read, without a reply.
 void close_unanswered(SoupServerMessage* msg)
 {
-    GIOStream* stream = soup_server_message_steal_connection(msg);
-    g_io_stream_close(stream, nullptr, nullptr);
-    g_object_unref(stream);
+    const auto stream = base::GObjectPtr<GIOStream>::adopt(soup_server_message_steal_connection(msg));
+    g_io_stream_close(stream.get(), nullptr, nullptr);
 }
 
 // True when the body was read to its end: within the cap (a chunked body may
@@ -94,11 +93,10 @@ void on_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, g
 {
     auto* server = static_cast<Server*>(data);
     SoupMessageBody* body = soup_server_message_get_request_body(msg);
-    GBytes* bytes = soup_message_body_flatten(body);
+    const base::GBytesPtr bytes(soup_message_body_flatten(body));
     gsize size = 0;
-    const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
     std::string text(raw ? raw : "", size);
-    g_bytes_unref(bytes);
     // A panic in the handler ends only this request; the server goes on.
     if (!read_whole(msg, size, *server) || !base::is_valid_utf8(text) ||
         !run_guarded([&] { server->handler(text); })) {

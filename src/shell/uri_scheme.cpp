@@ -37,12 +37,11 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::vector<unsigned cha
                        std::string_view content_type, const HeaderList& extra_headers)
 {
     auto* owned = new std::vector<unsigned char>(std::move(body));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer data) { delete static_cast<std::vector<unsigned char>*>(data); },
-                                               owned);
-    const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
-    auto stream = base::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
+    const base::GBytesPtr bytes(g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::vector<unsigned char>*>(data); },
+        owned));
+    const auto length = static_cast<gint64>(g_bytes_get_size(bytes.get()));
+    auto stream = base::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
     finish_with_stream(request, stream.get(), length, content_type, extra_headers);
 }
 
@@ -66,9 +65,8 @@ void finish_with_stream(WebKitURISchemeRequest* request, GInputStream* body, gin
 
 void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const std::string& message)
 {
-    GError* error = g_error_new_literal(G_IO_ERROR, code, message.c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const base::GErrorPtr error(g_error_new_literal(G_IO_ERROR, code, message.c_str()));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/web_context.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/app_protocol.h"
 #include "shell/asset_protocol.h"
 #include "shell/paths.h"
@@ -13,10 +14,10 @@ WebKitWebContext* web_context()
     static WebKitWebContext* context = [] {
         auto data = paths::data_dir() / "webview";
         auto cache = paths::cache_dir() / "webview";
-        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-        auto* ctx = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, nullptr));
-        g_object_unref(manager);
+        const auto manager = base::GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+        auto* ctx =
+            WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(), nullptr));
         webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         register_app_protocol(ctx);
         register_asset_protocol(ctx, paths::cache_dir());

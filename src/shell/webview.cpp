@@ -1,5 +1,6 @@
 #include "shell/webview.h"
 
+#include "base/gobject_ptr.h"
 #include "shell/app_context.h"
 #include "shell/app_protocol.h"
 #include "shell/ipc.h"
@@ -10,6 +11,8 @@
 #include <webkit2/webkit2.h>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace shell {
 namespace {
@@ -39,6 +42,15 @@ struct ViewData {
     std::string label;
 };
 
+using ReplyPtr = base::UniqueC<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+using UserScriptPtr = base::UniqueC<WebKitUserScript, webkit_user_script_unref>;
+
+// What an answer to a page's call needs: the reply and the page's context.
+struct PendingReply {
+    ReplyPtr reply;
+    base::GObjectPtr<JSCContext> js;
+};
+
 bool is_external_link(const char* uri)
 {
     return g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://") || g_str_has_prefix(uri, "mailto:");
@@ -63,8 +75,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (uri && is_external_link(uri) && webkit_navigation_action_is_user_gesture(action)) {
         GError* error = nullptr;
         if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
-            std::fprintf(stderr, "could not open a link in the browser: %s\n", error->message);
-            g_error_free(error);
+            const base::GErrorPtr failure(error);
+            std::fprintf(stderr, "could not open a link in the browser: %s\n", failure->message);
         }
     }
     webkit_policy_decision_ignore(decision);
@@ -79,24 +91,24 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     if (!view || !data || !shows_own_page(view) || !jsc_value_is_string(message))
         return FALSE;
     run_guarded_on_main([&] {
-        char* text = jsc_value_to_string(message);
-        auto call = nlohmann::ordered_json::parse(text, nullptr, false);
-        g_free(text);
+        const base::GCharPtr text(jsc_value_to_string(message));
+        auto call = nlohmann::ordered_json::parse(text.get(), nullptr, false);
         if (call.is_discarded() || !call.is_object() || !call["cmd"].is_string())
             return;
         nlohmann::ordered_json args = call.value("args", nlohmann::ordered_json::object());
         if (!args.is_object())
             args = nlohmann::ordered_json::object();
-        webkit_script_message_reply_ref(reply);
-        JSCContext* js = jsc_value_get_context(message);
-        g_object_ref(js);
+        // The answer comes once, on the GUI thread, and lets go of the reply
+        // and the page's context there: the call's last holder may be a worker.
+        auto pending = std::make_shared<PendingReply>(
+            PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
+                         base::GObjectPtr<JSCContext>::add_ref(jsc_value_get_context(message))});
         ipc::Invocation invocation(call["cmd"].get<std::string>(), std::move(args), data->label,
-                                   [reply, js](const nlohmann::ordered_json& envelope) {
-                                       JSCValue* value = jsc_value_new_string(js, envelope.dump().c_str());
-                                       webkit_script_message_reply_return_value(reply, value);
-                                       g_object_unref(value);
-                                       webkit_script_message_reply_unref(reply);
-                                       g_object_unref(js);
+                                   [pending](const nlohmann::ordered_json& envelope) {
+                                       PendingReply answering = std::move(*pending);
+                                       const auto value = base::GObjectPtr<JSCValue>::adopt(
+                                           jsc_value_new_string(answering.js.get(), envelope.dump().c_str()));
+                                       webkit_script_message_reply_return_value(answering.reply.get(), value.get());
                                    });
         ipc::handle_call(invocation);
     });
@@ -130,30 +142,27 @@ WebKitWebView* create_web_view(const std::string& label, bool transparent)
     g_object_set_data_full(G_OBJECT(content), "quolva-view-data", data,
                            [](gpointer p) { delete static_cast<ViewData*>(p); });
 
-    WebKitUserScript* prelude =
-        webkit_user_script_new(page_prelude(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, prelude);
-    webkit_user_script_unref(prelude);
+    const UserScriptPtr prelude(webkit_user_script_new(page_prelude(label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, prelude.get());
 
     // Connect before registering, so no message arrives without a handler.
     g_signal_connect(content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
                      G_CALLBACK(on_bridge_message), content);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);
-    WebKitUserScript* relay = webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    const UserScriptPtr relay(webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                               kBridgeWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, relay);
-    webkit_user_script_unref(relay);
+                                                               kBridgeWorld, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, relay.get());
 
     // Views share one web process: the first view's, while it lives.
     static GWeakRef process_owner;
-    auto* related = static_cast<WebKitWebView*>(g_weak_ref_get(&process_owner));
+    const auto related = base::GObjectPtr<WebKitWebView>::adopt(
+        static_cast<WebKitWebView*>(g_weak_ref_get(&process_owner)));
     WebKitWebView* view;
     if (related) {
-        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                            content, nullptr));
-        g_object_unref(related);
+        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related.get(),
+                                            "user-content-manager", content, nullptr));
     } else {
         view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(),
                                             "user-content-manager", content, nullptr));

@@ -1,5 +1,7 @@
 #include "shell/window.h"
 
+#include "base/ascii_text.h"
+#include "base/gobject_ptr.h"
 #include "shell/app_protocol.h"
 #include "shell/detail/app_context_data.h"
 #include "shell/event_bus.h"
@@ -61,13 +63,23 @@ void set_default_icon_once()
         return;
     done = true;
     auto icon = detail::window_icon();
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB,
-                                                 TRUE, 8, icon.width, icon.height, icon.width * 4, nullptr, nullptr);
-    gtk_window_set_default_icon(pixbuf);
-    g_object_unref(pixbuf);
+    const auto pixbuf = base::GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8,
+                                 icon.width, icon.height, icon.width * 4, nullptr, nullptr));
+    gtk_window_set_default_icon(pixbuf.get());
 }
 
 int window_scale(GtkWidget* w) { return gtk_widget_get_scale_factor(w); }
+
+// Connects a handler whose user data is a copy of the window's label, freed
+// with the handler when the widget goes: the widget may outlive its Window
+// (its destruction is posted to the GUI thread), and so must the label its
+// handlers look the window up by.
+void connect_with_label(GtkWidget* widget, const char* signal, GCallback callback, const std::string& label)
+{
+    g_signal_connect_data(widget, signal, callback, g_strdup(label.c_str()),
+                          [](gpointer data, GClosure*) { g_free(data); }, GConnectFlags(0));
+}
 
 // The window a signal of `widget` belongs to, while it is still registered.
 std::shared_ptr<Window> window_of(GtkWidget* widget, gpointer label)
@@ -224,37 +236,37 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         // The GTK window lives as long as its Window object: a close that the
         // handler allows only hides it and drops it from the registry, so a
         // late caller holding the Window never touches a destroyed widget.
-        g_signal_connect(w, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer label) -> gboolean {
-                             auto win = find_window(static_cast<const char*>(label));
-                             if (!win)
-                                 return TRUE;
-                             bool keep = false;
-                             if (close_handler)
-                                 run_guarded_on_main([&] { keep = close_handler(*win); });
-                             if (!keep)
-                                 forget_window(*win);
-                             return TRUE;
-                         }),
-                         const_cast<char*>(window->label_.c_str()));
-        g_signal_connect(w, "window-state-event",
-                         G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer label) -> gboolean {
-                             if (auto win = find_window(static_cast<const char*>(label)))
-                                 win->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-                             return FALSE;
-                         }),
-                         const_cast<char*>(window->label_.c_str()));
+        connect_with_label(w, "delete-event",
+                           G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer label) -> gboolean {
+                               auto win = find_window(static_cast<const char*>(label));
+                               if (!win)
+                                   return TRUE;
+                               bool keep = false;
+                               if (close_handler)
+                                   run_guarded_on_main([&] { keep = close_handler(*win); });
+                               if (!keep)
+                                   forget_window(*win);
+                               return TRUE;
+                           }),
+                           b.label);
+        connect_with_label(w, "window-state-event",
+                           G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer label) -> gboolean {
+                               if (auto win = find_window(static_cast<const char*>(label)))
+                                   win->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+                               return FALSE;
+                           }),
+                           b.label);
         // GTK's own handler ends the signal, so this one runs first and takes
         // the new size from the event.
-        g_signal_connect(w, "configure-event",
-                         G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* e, gpointer label) -> gboolean {
-                             if (auto win = window_of(widget, label))
-                                 run_guarded_on_main([&] { win->report_geometry(e->width, e->height); });
-                             return FALSE;
-                         }),
-                         const_cast<char*>(window->label_.c_str()));
-        g_signal_connect(w, "focus-in-event", G_CALLBACK(on_focus_change), const_cast<char*>(window->label_.c_str()));
-        g_signal_connect(w, "focus-out-event", G_CALLBACK(on_focus_change),
-                         const_cast<char*>(window->label_.c_str()));
+        connect_with_label(w, "configure-event",
+                           G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* e, gpointer label) -> gboolean {
+                               if (auto win = window_of(widget, label))
+                                   run_guarded_on_main([&] { win->report_geometry(e->width, e->height); });
+                               return FALSE;
+                           }),
+                           b.label);
+        connect_with_label(w, "focus-in-event", G_CALLBACK(on_focus_change), b.label);
+        connect_with_label(w, "focus-out-event", G_CALLBACK(on_focus_change), b.label);
         watch_theme_once();
 
         webkit_web_view_load_uri(view, (page_base_url() + b.page).c_str());
@@ -659,13 +671,11 @@ Theme desktop_theme()
         gchar* name = nullptr;
         g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
                      "gtk-theme-name", &name, nullptr);
+        const base::GCharPtr theme_setting(name);
         // GTK_THEME overrides the theme setting, as GTK itself does when it loads styles.
         const char* forced = g_getenv("GTK_THEME");
-        std::string theme = forced && *forced ? forced : (name ? name : "");
-        g_free(name);
-        gchar* lower = g_ascii_strdown(theme.c_str(), -1);
-        bool dark_variant = g_str_has_suffix(lower, "-dark") || g_str_has_suffix(lower, ":dark");
-        g_free(lower);
+        const std::string theme = base::ascii_lower(forced && *forced ? forced : (name ? name : ""));
+        const bool dark_variant = theme.ends_with("-dark") || theme.ends_with(":dark");
         return prefer_dark || dark_variant ? Theme::Dark : Theme::Light;
     });
 }

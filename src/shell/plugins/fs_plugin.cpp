@@ -1,6 +1,7 @@
 #include "shell/plugins/fs_plugin.h"
 
 #include "base/file_io.h"
+#include "base/gobject_ptr.h"
 #include "base/unique_fd.h"
 #include "base/utf8.h"
 #include "shell/ipc.h"
@@ -142,10 +143,8 @@ base::Result<json> read_file(const json& args)
     if (!read)
         return base::make_error(read.error());
     const std::string& data = read->second;
-    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(data.data()), data.size());
-    json text(encoded);
-    g_free(encoded);
-    return text;
+    const base::GCharPtr encoded(g_base64_encode(reinterpret_cast<const guchar*>(data.data()), data.size()));
+    return json(encoded.get());
 }
 
 base::Result<json> rename_file(const json& args)
