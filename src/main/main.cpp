@@ -2,7 +2,6 @@
 // registry, the shell's plug-ins in their order, the application context on a
 // thread with a large stack, then the GUI event loop until the program exits.
 #include "fetch/page_http.h"
-
 #include "main/dispatcher.h"
 #include "main/startup.h"
 #include "main/test_hooks.h"
