@@ -1,5 +1,8 @@
 #include "fetch/web_url.h"
 
+#include "base/ascii_text.h"
+#include "base/hex.h"
+
 #include <unicode/uidna.h>
 
 #include <algorithm>
@@ -14,15 +17,7 @@ using base::make_error;
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-int hex_value(char c)
-{
-    if (is_digit(c))
-        return c - '0';
-    return lower(c) - 'a' + 10;
-}
+bool is_hex(char c) { return base::hex_value(c) >= 0; }
 
 enum class EncodeSet { c0, fragment, query, special_query, path, userinfo };
 
@@ -59,20 +54,6 @@ std::string percent_encode(std::string_view text, EncodeSet set)
     return out;
 }
 
-std::string percent_decode(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && is_hex(text[i + 1]) && is_hex(text[i + 2])) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 bool is_special_scheme(std::string_view scheme)
 {
     return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" || scheme == "ftp" ||
@@ -95,7 +76,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view part)
     }
     std::uint64_t value = 0;
     for (char c : part) {
-        int digit = radix == 16 ? (is_hex(c) ? hex_value(c) : -1) : (is_digit(c) ? c - '0' : -1);
+        int digit = radix == 16 ? base::hex_value(c) : (is_digit(c) ? c - '0' : -1);
         if (digit < 0 || digit >= radix)
             return std::nullopt;
         value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
@@ -188,7 +169,7 @@ base::Result<std::string> parse_ipv6(std::string_view in)
         unsigned value = 0;
         int length = 0;
         while (length < 4 && i < in.size() && is_hex(in[i])) {
-            value = value * 16 + static_cast<unsigned>(hex_value(in[i]));
+            value = value * 16 + static_cast<unsigned>(base::hex_value(in[i]));
             ++i;
             ++length;
         }
@@ -355,7 +336,7 @@ base::Result<Host> parse_host(std::string_view input, bool special)
             return Host{HostKind::empty, ""};
         return Host{HostKind::opaque, percent_encode(input, EncodeSet::c0)};
     }
-    auto ascii = domain_to_ascii(percent_decode(input));
+    auto ascii = domain_to_ascii(base::percent_decode(input));
     if (!ascii)
         return make_error(ascii.error());
     if (ascii->empty())
@@ -379,8 +360,7 @@ bool is_double_dot(std::string_view s)
 {
     if (s.size() < 2 || s.size() > 6)
         return false;
-    std::string l(s);
-    std::transform(l.begin(), l.end(), l.begin(), lower);
+    std::string l = base::ascii_lower(s);
     return l == ".." || l == ".%2e" || l == "%2e." || l == "%2e%2e";
 }
 
@@ -700,8 +680,7 @@ base::Result<WebUrl> Parser::run()
         query_and_fragment();
         return url_;
     }
-    url_.scheme = in_.substr(0, colon);
-    std::transform(url_.scheme.begin(), url_.scheme.end(), url_.scheme.begin(), lower);
+    url_.scheme = base::ascii_lower(in_.substr(0, colon));
     pos_ = colon + 1;
     if (url_.special()) {
         if (url_.scheme == "file") {
