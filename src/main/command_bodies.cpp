@@ -18,6 +18,8 @@
 #include "writing/typing.h"
 #include "writing/writing_session.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -220,6 +222,7 @@ void fetch_stream_body(const CommandCall& call)
 {
     std::thread([invocation = call.invocation, id = call.args.text("id"), url = call.args.text("url"),
                  options = call.args.text("optionsStr")] {
+        pthread_setname_np(pthread_self(), "fetch-stream");
         shell::run_guarded([&] {
             auto answer = fetch::fetch_stream(id, url, options);
             if (answer)

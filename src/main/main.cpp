@@ -131,7 +131,6 @@ int main(int argc, char** argv)
     XInitThreads();
     shell::install_fatal_signal_handlers();
     shell::gui::mark_gui_thread();
-    pthread_setname_np(pthread_self(), "main");
     int status = 0;
     shell::run_guarded_on_main([&] { status = run(argc, argv); });
     return status;

@@ -5,6 +5,7 @@
 #include "shell/unix_socket.h"
 #include "shell/window.h"
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -133,6 +134,7 @@ void start_if_requested()
         return;
     }
     std::thread([fd] {
+        pthread_setname_np(pthread_self(), "page-driver");
         for (;;) {
             int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)

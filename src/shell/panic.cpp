@@ -16,6 +16,9 @@ PanicHook installed_hook;
 
 std::string thread_name()
 {
+    // The main thread keeps the process's name, which ps and pgrep look for.
+    if (gettid() == getpid())
+        return "main";
     char name[32] = {};
     if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || name[0] == '\0')
         return "<unnamed>";

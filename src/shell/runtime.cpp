@@ -17,11 +17,15 @@
 namespace shell::runtime {
 namespace {
 
+constexpr unsigned kBlockingThreads = 16;
+
+// The pool starts no threads of its own: ours attach to it, so that they carry
+// a name (a thread left unnamed shows the process's name in ps and top).
 struct Runtime {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
     std::vector<std::thread> workers;
-    asio::thread_pool blocking{16};
+    asio::thread_pool blocking{0};
 };
 
 // Never destroyed: the runtime lives until the process ends.
@@ -41,6 +45,12 @@ bool init()
                 rt->workers.emplace_back([rt] {
                     pthread_setname_np(pthread_self(), "async-worker");
                     rt->io.run();
+                });
+            }
+            for (unsigned i = 0; i < kBlockingThreads; ++i) {
+                rt->workers.emplace_back([rt] {
+                    pthread_setname_np(pthread_self(), "blocking-worker");
+                    rt->blocking.attach();
                 });
             }
         } catch (const std::system_error&) {

@@ -10,6 +10,8 @@
 #include "utils/key_simulator.h"
 #include "windows/writing_indicator.h"
 
+#include <pthread.h>
+
 #include <system_error>
 #include <thread>
 
@@ -129,6 +131,7 @@ base::Result<void> finish_writing()
     auto showing = windows::writing_indicator_showing();
     try {
         std::thread([showing] {
+            pthread_setname_np(pthread_self(), "indicator-hide");
             shell::run_guarded([showing] {
                 std::this_thread::sleep_for(kIndicatorLinger);
                 windows::hide_writing_indicator_of(showing);
