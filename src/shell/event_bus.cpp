@@ -37,6 +37,13 @@ bool wants(const std::optional<std::string>& bound, const std::optional<std::str
     return !to || !bound || *bound == *to;
 }
 
+// A payload that carries bytes which are not UTF-8 reaches its listeners with
+// U+FFFD in their place rather than failing the emit.
+std::string to_text(const nlohmann::ordered_json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void evaluate_in_page(const std::string& label, std::string script)
 {
     if (auto window = find_window(label))
@@ -79,7 +86,7 @@ void deliver(const std::string& event, const nlohmann::ordered_json& payload, co
     if (handlers.empty() && pages.empty())
         return;
     // Written once, for every page and native listener alike.
-    const std::string text = payload.dump();
+    const std::string text = to_text(payload);
     // Events that wait for the GUI thread together reach each page in one evaluation.
     for (auto& [label, ids] : pages)
         gui::post_text(evaluate_in_page, label, delivery_script(event, ids, text));

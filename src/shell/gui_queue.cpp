@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,14 +22,15 @@ struct Job {
     TextConsumer consumer = nullptr;
     std::vector<std::pair<std::string, std::string>> texts;  // per key, keys in the order first posted
 
+    // A job that fails is reported and ends nothing: the jobs after it still run.
     void run()
     {
         if (fn) {
-            run_guarded_on_main(fn);
+            run_guarded(fn);
             return;
         }
         for (auto& [key, text] : texts)
-            run_guarded_on_main([&] { consumer(key, std::move(text)); });
+            run_guarded([&] { consumer(key, std::move(text)); });
     }
 };
 
@@ -99,14 +101,21 @@ void run_sync(const std::function<void()>& fn)
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
+    std::exception_ptr failure;
     post([&] {
-        fn();
+        try {
+            fn();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard lock(m);
         done = true;
         cv.notify_one();
     });
     std::unique_lock lock(m);
     cv.wait(lock, [&] { return done; });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace shell::gui

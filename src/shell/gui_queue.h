@@ -8,7 +8,8 @@
 
 namespace shell::gui {
 
-// Queues fn to run on the GTK main loop. Safe from any thread.
+// Queues fn to run on the GTK main loop. Safe from any thread. What escapes
+// fn is reported as a panic of that job alone; the program goes on.
 void post(std::function<void()> fn);
 
 // Where post_text() hands its texts, on the GTK main loop.
@@ -21,7 +22,8 @@ using TextConsumer = void (*)(const std::string& key, std::string text);
 // small hand-offs to one receiver (the events for a page) costs it one call.
 void post_text(TextConsumer consumer, std::string key, std::string text);
 
-// Runs fn on the GUI thread and waits for it; runs it at once when already there.
+// Runs fn on the GUI thread and waits for it; runs it at once when already
+// there. What escapes fn is thrown again on the calling thread.
 void run_sync(const std::function<void()>& fn);
 
 // True on the thread that runs the GTK main loop.

@@ -1,6 +1,7 @@
 #include "utils/selected_text_command.h"
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "config/config.h"
 #include "insertion/active_window.h"
 #include "shell/event_bus.h"
@@ -18,9 +19,10 @@ void show_translator_window_with_selected_text_command()
     insertion::remember_active_window();
     auto config = config::get_config_by_app();
 
+    // Another application may copy bytes that are not UTF-8.
     std::string text;
     if (auto captured = get_selected_text())
-        text = std::move(*captured);
+        text = base::valid_utf8(*captured);
     else
         std::fprintf(stderr, "Error getting selected text natively: %s\n", captured.error().c_str());
 

@@ -141,6 +141,18 @@ def test_main_hotkey_sends_the_selection_and_gives_the_clipboard_back(program, f
     assert clipboard_now(desktop, earlier) == before
 
 
+def test_main_hotkey_shows_copied_bytes_that_are_not_utf8_with_replacements(program, fixture_window, desktop):
+    fixture_window.set_text("anything")
+    fixture_window.copy_serves(b"bad\xff\xfetext")
+    fixture_window.focus()
+    xclip_in(desktop, b"PREV")
+
+    assert run_hotkey_command(program) == [["change-text", "bad\ufffd\ufffdtext"], ["show", ""]]
+
+    assert program.alive(), program.stderr()
+    assert xclip_out(desktop) == b"PREV"
+
+
 def test_main_hotkey_brings_the_translator_to_the_pointer(program, fixture_window, desktop):
     fixture_window.set_text("word")
     fixture_window.select(0, 4)

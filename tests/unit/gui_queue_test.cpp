@@ -1,8 +1,12 @@
 #include "shell/gui_queue.h"
 
+#include "shell/panic.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +57,41 @@ TEST(GuiQueue, TextsPostedWhileABatchRunsJoinNothingOfIt)
     shell::gui::post_text(consume, "a", "3;");
     run_queue();
     EXPECT_EQ(ran, (std::vector<std::string>{"a=1;", "running", "a=3;", "a=2;"}));
+}
+
+TEST(GuiQueue, AJobThatFailsEndsOnlyItselfAndTheLaterJobsStillRun)
+{
+    shell::gui::mark_gui_thread();
+    ran.clear();
+    shell::gui::post([] { ran.push_back("first"); });
+    shell::gui::post([] { throw std::runtime_error("a failing job"); });
+    shell::gui::post([] { shell::panic("a panicking job"); });
+    shell::gui::post_text([](const std::string&, std::string) { throw std::runtime_error("a failing consumer"); },
+                          "a", "1;");
+    shell::gui::post_text(consume, "b", "2;");
+    shell::gui::post([] { ran.push_back("last"); });
+    run_queue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "b=2;", "last"}));
+}
+
+TEST(GuiQueue, RunSyncHandsAFailureBackToTheWaitingThread)
+{
+    shell::gui::mark_gui_thread();
+    std::string caught;
+    std::atomic<bool> finished{false};
+    std::thread caller([&] {
+        try {
+            shell::gui::run_sync([] { throw std::runtime_error("failed on the GUI thread"); });
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+        finished = true;
+        shell::gui::post([] {});  // wakes the loop below
+    });
+    while (!finished)
+        g_main_context_iteration(nullptr, TRUE);
+    caller.join();
+    EXPECT_EQ(caught, "failed on the GUI thread");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,21 @@ TEST(Utf8, RefusesMalformedSequences)
     };
     for (const char* text : cases)
         EXPECT_FALSE(base::is_valid_utf8(text)) << testing::PrintToString(std::string(text));
+}
+
+TEST(Utf8, ValidUtf8ReplacesEachIllFormedSequenceOnce)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain h\xC3\xA9llo", "plain h\xC3\xA9llo"},
+        {"bad\xFF\xFEtext", "bad\xEF\xBF\xBD\xEF\xBF\xBDtext"},
+        {"\xE4\xB8", "\xEF\xBF\xBD"},          // cut off at the end: one replacement
+        {"\xE4\xB8z", "\xEF\xBF\xBDz"},        // broken by the next byte, which stays
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is three
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(base::valid_utf8(bytes), text) << testing::PrintToString(bytes);
+        EXPECT_TRUE(base::is_valid_utf8(base::valid_utf8(bytes)));
+    }
 }
 
 } // namespace

@@ -36,6 +36,10 @@ class FixtureWindow:
     def select(self, start, end):
         return self.request(op="select", start=start, end=end)
 
+    def copy_serves(self, data):
+        """From now on Ctrl+C in the window puts `data` (bytes) on the clipboard as UTF8_STRING."""
+        return self.request(op="copy_serves", hex=data.hex())
+
     def focus(self):
         self.desktop.xdotool("windowactivate", "--sync", self.window_id, check=False)
         self.request(op="focus")

@@ -11,12 +11,17 @@ Control protocol: one JSON request per line, one JSON answer per line:
   {"op": "set", "text": T}        -> replaces the text, clears the key log
   {"op": "select", "start": S, "end": E}
   {"op": "focus"}                 -> presents the window
+  {"op": "copy_serves", "hex": H} -> from now on Ctrl+C puts these bytes on the CLIPBOARD as UTF8_STRING
+                                     (through xclip) in place of the selection, as an application with
+                                     text of its own encoding would
 """
 import json
 import os
 import socket
+import subprocess
 import sys
 import threading
+import time
 
 import gi
 
@@ -29,6 +34,7 @@ class Fixture:
     def __init__(self, title):
         self.keys = []
         self.key_events = []
+        self.copy_bytes = None
         self.window = Gtk.Window(title=title)
         self.window.set_default_size(480, 240)
         self.view = Gtk.TextView()
@@ -50,7 +56,22 @@ class Fixture:
             mods.append("alt")
         self.keys.append("+".join(mods + [name]))
         self.key_events.append("press " + self.key_name(event))
+        if self.copy_bytes is not None and mods == ["ctrl"] and name == "c":
+            self.serve_copy_bytes()
+            return True
         return False
+
+    def serve_copy_bytes(self):
+        xclip = ["xclip", "-selection", "clipboard", "-t", "UTF8_STRING"]
+        # The xclip left serving must not hold a pipe of ours open.
+        subprocess.run(xclip + ["-i"], input=self.copy_bytes, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=5)
+        # xclip takes the selection after it has gone to the background: answer once it serves.
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            if subprocess.run(xclip + ["-o"], capture_output=True, timeout=5).stdout == self.copy_bytes:
+                break
+            time.sleep(0.005)
 
     def on_release(self, _widget, event):
         self.key_events.append("release " + self.key_name(event))
@@ -87,6 +108,9 @@ class Fixture:
         if op == "select":
             b = self.buffer()
             b.select_range(b.get_iter_at_offset(req["start"]), b.get_iter_at_offset(req["end"]))
+            return self.state()
+        if op == "copy_serves":
+            self.copy_bytes = bytes.fromhex(req["hex"])
             return self.state()
         if op == "focus":
             self.window.present()
