@@ -4,7 +4,9 @@
 #include "shell/panic.h"
 #include "shell/process_info.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,11 +34,21 @@ void finish(int code)
     gtk_main_quit();
 }
 
+// A logout or `kill` ends the program as its own Quit does: the Exit event
+// runs (the clipboard hand-over, the analytics flush) and the status is 0.
+gboolean on_terminating_signal(gpointer)
+{
+    finish(0);
+    return G_SOURCE_CONTINUE;
+}
+
 } // namespace
 
 int run(RunEventHandler handler)
 {
     run_handler = std::move(handler);
+    for (int sig : {SIGTERM, SIGINT})
+        g_unix_signal_add(sig, on_terminating_signal, nullptr);
     gui::post([] { run_guarded_on_main([] { run_handler(RunEvent::Ready); }); });
     gtk_main();
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 // The application's run loop: run() drives the GTK main loop, reports Ready
 // once the loop has started and Exit before it ends; request_exit() may be
-// called from any thread.
+// called from any thread. SIGTERM and SIGINT end the loop as request_exit(0).
 #pragma once
 
 #include <functional>

@@ -1,5 +1,12 @@
 """Start-up, silent start, the run-loop events and exit, as a user meets them."""
+import os
+import signal
+import subprocess
 import time
+
+import pytest
+
+from support.program import EXECUTABLE
 
 # Asks the program to exit just after the driver has had its answer.
 EXIT_SOON = "setTimeout(() => window.__QUOLVA__.process.exit(0), 50); return null"
@@ -18,6 +25,18 @@ def test_plain_start_maps_and_focuses_the_translator_window(program, desktop):
     assert active_window_name(desktop) == "Quolva Translator"
     program.wait_for_output("mouse event hook skipped in linux!")
     assert program.stdout().count("mouse event hook skipped in linux!") == 1
+
+
+def test_ps_finds_the_process_by_its_name_and_its_threads_by_theirs(program):
+    pid = program.proc.pid
+    name = os.path.basename(EXECUTABLE)
+    # The kernel keeps the first 15 bytes of a process's name.
+    assert open(f"/proc/{pid}/comm").read().strip() == name[:15]
+    listed = subprocess.run(["ps", "-C", name, "-o", "pid="], capture_output=True, text=True).stdout.split()
+    assert str(pid) in listed
+    threads = [open(f"/proc/{pid}/task/{tid}/comm").read().strip() for tid in os.listdir(f"/proc/{pid}/task")]
+    assert "main" not in threads
+    assert {"async-worker", "blocking-worker", "socket-server", "analytics"} <= set(threads)
 
 
 def test_silent_start_maps_no_window_but_runs(launch, desktop, tmp_path):
@@ -47,6 +66,15 @@ def test_analytics_sees_start_and_exit_before_the_process_ends(program, collecto
     program.proc.wait(timeout=10)
     assert "app_exited" in collector.names()
     assert program.proc.returncode == 0
+
+
+@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT])
+def test_a_terminating_signal_ends_the_program_as_its_quit_does(program, collector, sig):
+    collector.wait_for("app_started")
+    os.kill(program.proc.pid, sig)
+    program.proc.wait(timeout=10)
+    assert program.proc.returncode == 0
+    assert "app_exited" in collector.names()
 
 
 def test_exit_is_not_held_up_by_a_collector_that_never_answers(launch, desktop):
