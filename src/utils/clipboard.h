@@ -5,7 +5,8 @@
 // UTF8_STRING, STRING, TEXT, text/plain;charset=utf-8, image/png; INCR for
 // large contents) for as long as we own the selection, whether or not a
 // clipboard manager runs; hand_over_clipboard() offers it to a clipboard
-// manager before the process ends.
+// manager, after a capture has put the user's content back and before the
+// process ends.
 #pragma once
 
 #include "base/result.h"
@@ -49,7 +50,7 @@ private:
 };
 
 // When we own the selection and a clipboard manager runs, asks it to take a
-// copy (SAVE_TARGETS), waiting at most 100 ms. For the program's exit.
+// copy (SAVE_TARGETS), waiting at most 100 ms.
 void hand_over_clipboard();
 
 } // namespace utils

@@ -25,13 +25,22 @@ struct EarlierContent {
     base::Result<ClipboardImage> image;
 };
 
-base::Result<void> put_back(const Clipboard& writer, EarlierContent& earlier)
+base::Result<void> write_back(const Clipboard& writer, EarlierContent& earlier)
 {
     if (earlier.text)
         return writer.write_text(*earlier.text);
     if (earlier.image)
         return writer.write_image(std::move(*earlier.image));
     return writer.clear();
+}
+
+// What was put back must outlive the program, which now serves it.
+base::Result<void> put_back(const Clipboard& writer, EarlierContent& earlier)
+{
+    auto written = write_back(writer, earlier);
+    if (written)
+        hand_over_clipboard();
+    return written;
 }
 
 } // namespace

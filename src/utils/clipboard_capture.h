@@ -2,7 +2,8 @@
 // through a simulated copy and the clipboard: the clipboard's text and image
 // are set aside, an empty marker is written, the copy chord is sent, the
 // clipboard is read back, and the earlier content is put back (its text, else
-// its image, else the clipboard is cleared). A blank read-back counts as
+// its image, else the clipboard is cleared) and handed to a clipboard manager
+// when one runs. A blank read-back counts as
 // nothing selected. Whole captures run one at a time, so two never read each
 // other's marker as the content to put back.
 #pragma once

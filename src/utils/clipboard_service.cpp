@@ -105,8 +105,9 @@ struct OutgoingTransfer {
     Clock::time_point deadline;
 };
 
+// Callers that ask while a hand-over is under way wait for that one.
 struct HandOver {
-    std::shared_ptr<std::promise<void>> done;
+    std::vector<std::shared_ptr<std::promise<void>>> done;
     Clock::time_point deadline;
 };
 
@@ -233,8 +234,7 @@ private:
             read.reply->set_value(base::make_error(kLostConnection));
         reads_.clear();
         if (hand_over_)
-            hand_over_->done->set_value();
-        hand_over_.reset();
+            finish_hand_over();
     }
 
     XcbReply<xcb_generic_event_t> next_event()
@@ -643,6 +643,10 @@ private:
 
     bool begin_hand_over(std::shared_ptr<std::promise<void>> done)
     {
+        if (hand_over_) {
+            hand_over_->done.push_back(std::move(done));
+            return true;
+        }
         if (!content_)
             return false;
         auto manager = selection_owner(atoms_.clipboard_manager);
@@ -654,13 +658,14 @@ private:
                             static_cast<std::uint32_t>(targets.size()), targets.data());
         xcb_convert_selection(x_.get(), window_, atoms_.clipboard_manager, atoms_.save_targets, atoms_.save_property,
                               XCB_CURRENT_TIME);
-        hand_over_ = HandOver{std::move(done), Clock::now() + kHandOverWait};
+        hand_over_ = HandOver{{std::move(done)}, Clock::now() + kHandOverWait};
         return true;
     }
 
     void finish_hand_over()
     {
-        hand_over_->done->set_value();
+        for (auto& done : hand_over_->done)
+            done->set_value();
         hand_over_.reset();
     }
 

@@ -76,6 +76,15 @@ def fixture_window(desktop):
     w.close()
 
 
+@pytest.fixture
+def clipboard_manager(desktop):
+    """A clipboard manager on the desktop: takes copies on SAVE_TARGETS and keeps them after their owner goes."""
+    from support.clipboard_manager import ClipboardManager
+    m = ClipboardManager(desktop)
+    yield m
+    m.close()
+
+
 @pytest.fixture(scope="session")
 def test_ca():
     """A certificate authority and a loopback server certificate; the program trusts it with SSL_CERT_FILE."""

@@ -4,6 +4,8 @@ clipboard service and typing a translation back into the remembered window.
 The fixture window is the other application; xclip reads and writes the
 CLIPBOARD as any other client would."""
 import ctypes
+import os
+import signal
 import struct
 import subprocess
 import time
@@ -150,6 +152,30 @@ def test_main_hotkey_shows_copied_bytes_that_are_not_utf8_with_replacements(prog
     assert run_hotkey_command(program) == [["change-text", "bad\ufffd\ufffdtext"], ["show", ""]]
 
     assert program.alive(), program.stderr()
+    assert xclip_out(desktop) == b"PREV"
+
+
+@pytest.mark.parametrize("end, status, saves", [
+    (signal.SIGKILL, -signal.SIGKILL, ["PREV"]),  # handed over after the capture
+    (signal.SIGTERM, 0, ["PREV", "PREV"]),        # and again by the normal exit
+])
+def test_a_clipboard_manager_keeps_the_clipboard_the_capture_put_back(program, fixture_window, desktop,
+                                                                      clipboard_manager, end, status, saves):
+    fixture_window.set_text("word")
+    fixture_window.select(0, 4)
+    fixture_window.focus()
+    xclip_in(desktop, b"PREV")
+
+    assert run_hotkey_command(program) == [["change-text", "word"], ["show", ""]]
+    assert clipboard_manager.saves() == ["PREV"]
+
+    os.kill(program.proc.pid, end)
+    program.proc.wait(timeout=10)
+    assert program.proc.returncode == status
+    assert clipboard_manager.saves() == saves
+    deadline = time.time() + 5
+    while time.time() < deadline and xclip_out(desktop) != b"PREV":
+        time.sleep(0.05)
     assert xclip_out(desktop) == b"PREV"
 
 
