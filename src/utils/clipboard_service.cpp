@@ -35,6 +35,7 @@ constexpr auto kHandOverWait = 100ms;
 constexpr std::size_t kIncrPiece = 64 * 1024;  // also the size from which INCR is used
 
 const std::string kLostConnection = "clipboard: the connection to the X server was lost";
+const std::string kServiceFailed = "clipboard: the clipboard service stopped after an internal failure";
 
 struct Atoms {
     xcb_atom_t clipboard, targets, timestamp, multiple, atom_pair, incr, utf8_string, text, text_plain_utf8,
@@ -186,8 +187,14 @@ private:
     }
 
 public:
+    // However the loop ends, even by an exception, every caller waiting for
+    // an answer gets one and later calls start a new service.
     void run()
     {
+        struct EndGuard {
+            ClipboardService& service;
+            ~EndGuard() { service.end(service.x_.check() ? kServiceFailed : kLostConnection); }
+        } guard{*this};
         while (x_.check()) {
             run_tasks();
             expire(Clock::now());
@@ -203,7 +210,6 @@ public:
                 [[maybe_unused]] auto got = ::read(wake_fd_, &count, sizeof count);
             }
         }
-        end();
     }
 
 private:
@@ -220,7 +226,7 @@ private:
             task(this);
     }
 
-    void end()
+    void end(const std::string& reason)
     {
         std::deque<Task> left;
         {
@@ -231,7 +237,7 @@ private:
         for (auto& task : left)
             task(nullptr);
         for (auto& read : reads_)
-            read.reply->set_value(base::make_error(kLostConnection));
+            read.reply->set_value(base::make_error(reason));
         reads_.clear();
         if (hand_over_)
             finish_hand_over();

@@ -4,10 +4,15 @@
 #include "xclip_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -266,6 +271,105 @@ TEST(ClipboardService, HandOverWithoutAManagerReturnsAtOnce)
     utils::hand_over_clipboard();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 50ms);
     EXPECT_EQ(xclip_out(), "nobody to take it");
+}
+
+// An owner that answers a text read with INCR and then sends 1 MiB pieces for
+// as long as they are taken, never the empty piece that would end them.
+class EndlessOwner {
+public:
+    EndlessOwner()
+    {
+        xcb_set_selection_owner(observer_.x().get(), observer_.window(), observer_.atom("CLIPBOARD"),
+                                XCB_CURRENT_TIME);
+        (void)observer_.x().round_trip();
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~EndlessOwner()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    void serve()
+    {
+        auto* x = observer_.x().get();
+        auto request_event = observer_.wait_for(XCB_SELECTION_REQUEST);
+        if (!request_event)
+            return;
+        auto request = reinterpret_cast<xcb_selection_request_event_t&>(*request_event);
+        std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(x, request.requestor, XCB_CW_EVENT_MASK, &events);
+        std::uint32_t size = 1u << 30;
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, request.requestor, request.property, observer_.atom("INCR"), 32,
+                            1, &size);
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = request.property;
+        notify.time = request.time;
+        xcb_send_event(x, 0, request.requestor, 0, reinterpret_cast<const char*>(&notify));
+        xcb_flush(x);
+        const std::string piece(1 << 20, 'x');
+        while (!stop_) {
+            auto event = observer_.wait_for(XCB_PROPERTY_NOTIFY);
+            if (!event)
+                return;
+            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(*event);
+            if (change.window != request.requestor || change.atom != request.property ||
+                change.state != XCB_PROPERTY_DELETE)
+                continue;
+            xcb_change_property(x, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target, 8,
+                                static_cast<std::uint32_t>(piece.size()), piece.data());
+            xcb_flush(x);
+        }
+    }
+
+    Observer observer_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::size_t address_space_in_use()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::size_t kib = 0;
+    while (status >> key)
+        if (key == "VmSize:" && status >> kib)
+            break;
+    return kib * 1024;
+}
+
+// The service's loop fails when it cannot hold what the owner sends; its
+// waiting caller still gets an answer, and the next handle has a new service.
+TEST(ClipboardService, AFailureOfTheServiceLoopAnswersItsWaitingCallers)
+{
+    auto clipboard = open_clipboard();
+    ASSERT_TRUE(clipboard.write_text("before"));
+    ASSERT_TRUE(clipboard.read_text());
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    EndlessOwner owner;
+    rlimit tight = before;
+    tight.rlim_cur = address_space_in_use() + (128u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    auto answer = std::make_shared<std::promise<base::Result<std::string>>>();
+    auto answered = answer->get_future();
+    std::thread([answer, clipboard] { answer->set_value(clipboard.read_text()); }).detach();
+    auto status = answered.wait_for(20s);
+    setrlimit(RLIMIT_AS, &before);
+
+    ASSERT_EQ(status, std::future_status::ready) << "the read was never answered";
+    auto read = answered.get();
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "clipboard: the clipboard service stopped after an internal failure");
+    auto next = open_clipboard();
+    ASSERT_TRUE(next.write_text("after"));
+    EXPECT_EQ(xclip_out(), "after");
 }
 
 TEST(ClipboardService, NoDisplayIsAnError)
