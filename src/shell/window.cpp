@@ -305,6 +305,10 @@ base::Result<void> Window::show()
 {
     return on_gui([&]() -> base::Result<void> {
         gtk_widget_show(window_);
+        if (hidden_move_) {
+            gtk_window_move(GTK_WINDOW(window_), hidden_move_->first, hidden_move_->second);
+            hidden_move_.reset();
+        }
         return {};
     });
 }
@@ -388,8 +392,13 @@ base::Result<void> Window::set_position(Position p)
 {
     return on_gui([&]() -> base::Result<void> {
         int scale = window_scale(window_);
-        gtk_window_move(GTK_WINDOW(window_), static_cast<int>(std::floor(double(p.x) / scale)),
-                        static_cast<int>(std::floor(double(p.y) / scale)));
+        int x = static_cast<int>(std::floor(double(p.x) / scale));
+        int y = static_cast<int>(std::floor(double(p.y) / scale));
+        gtk_window_move(GTK_WINDOW(window_), x, y);
+        if (gtk_widget_get_mapped(window_))
+            hidden_move_.reset();
+        else
+            hidden_move_.emplace(x, y);
         return {};
     });
 }

@@ -150,6 +150,9 @@ private:
     // What the last move and resize events reported, so that each reports a change once.
     std::optional<Position> reported_position_;
     std::optional<Size> reported_size_;
+    // A move asked for while the window was hidden (logical): a window manager
+    // maps a window again at its old place, so show() moves it once more.
+    std::optional<std::pair<int, int>> hidden_move_;
 };
 
 // Hides a window and drops it from the registry; it is destroyed with its last holder.

@@ -9,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from support import local_socket, page_events
+from support import local_socket, page_events, x11
 from support.program import IDENTIFIER
 
 REAL_PATH = Path("/tmp/velmora.sock")
@@ -161,3 +161,27 @@ def test_the_machine_wide_path_replaces_a_stale_file(launch):
             p.stop()
         finally:
             REAL_PATH.unlink(missing_ok=True)
+
+
+def test_a_hidden_translator_shown_from_the_socket_comes_up_by_the_pointer(program, desktop):
+    # Under a window manager: a window moved while unmapped must not come back at its old place.
+    translator = program.wait_for_x_window("Quolva Translator")
+    sock = program.home / "velmora.sock"
+
+    def outer():
+        g = x11.geometry(desktop, translator)
+        left, right, top, bottom = x11.frame_extents(desktop, translator)
+        return g["x"] - left, g["y"] - top, g["width"] + left + right, g["height"] + top + bottom
+
+    def outer_position():
+        return outer()[:2]
+
+    _x, _y, width, height = outer()
+    # The placement keeps the window inside the 1280 x 1024 screen.
+    for pointer in [(120, 90), (min(520, 1280 - width), min(300, 1024 - height))]:
+        program.invoke("translator", "hide_translator_window")
+        x11.wait_until(lambda: not x11.geometry(desktop, translator)["viewable"])
+        desktop.xdotool("mousemove", *map(str, pointer))
+        assert local_socket.post(sock, b"text") == (0, b"ok")
+        x11.wait_until(lambda: x11.geometry(desktop, translator)["viewable"])
+        assert x11.wait_until(lambda: outer_position() == pointer, timeout=5), (outer_position(), pointer)
