@@ -5,7 +5,8 @@ application (the test rig's GTK fixture window) holds a selection and the
 clipboard holds a text. Beside it, measured in the same run: the page's round
 trip of an asynchronous command that does nothing, plus the command's fixed
 waits (the 50 ms and 100 ms around the copy chord and the simulator's 12 ms
-per key event). Prints the medians and their ratio. See ../README.md."""
+per key event). Prints the medians and their ratio, and the command's 95th
+percentile against its goal of the fixed waits + 30 ms. See ../README.md."""
 import argparse
 import json
 import os
@@ -29,6 +30,7 @@ FIXTURE_TITLE = "Bench Fixture"
 FIXED_WAITS_MS = 50 + 100
 KEY_EVENTS = 8  # five releases, Control down, c clicked, Control up
 KEY_DELAY_MS = 12
+GOAL_ABOVE_FIXED_MS = 30
 
 LISTEN = """
     window.__benchShown = null;
@@ -151,11 +153,20 @@ def measure(args):
     return hotkey, round_trip
 
 
+def percentile(values, share):
+    """The nearest-rank percentile: the smallest value that `share` of the values do not exceed."""
+    ordered = sorted(values)
+    return ordered[max(0, -(-len(ordered) * share // 100) - 1)]
+
+
 def report(hotkey, round_trip):
     fixed = FIXED_WAITS_MS + KEY_EVENTS * KEY_DELAY_MS
     command = statistics.median(hotkey)
+    p95 = percentile(hotkey, 95)
     trip = statistics.median(round_trip)
     baseline = fixed + trip
+    goal = fixed + GOAL_ABOVE_FIXED_MS
+    verdict = "met" if p95 <= goal else f"missed by {p95 - goal:.1f} ms"
     print(f"""
 medians of {len(hotkey)} runs
   main hotkey's command, call to "show" in the page   {command:8.1f} ms
@@ -163,6 +174,10 @@ medians of {len(hotkey)} runs
             + empty asynchronous command round trip {trip:.1f} ms = {baseline:8.1f} ms
   ratio command / baseline                             {command / baseline:8.2f}
   ratio command / fixed waits alone                    {command / fixed:8.2f}
+  median above the fixed waits                         {command - fixed:8.1f} ms
+
+95th percentile of the command                         {p95:8.1f} ms
+  goal: fixed waits + {GOAL_ABOVE_FIXED_MS} ms                            {goal:8.1f} ms   ({verdict})
 
 The time above the baseline is the program's own cost: remembering the active window, reading the
 configuration, four clipboard exchanges, the window's show, placement and focus, and the two events.
@@ -174,7 +189,7 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program", nargs="?", default=os.environ.get("QUOLVA_EXECUTABLE"),
                         help="the program (default: $QUOLVA_EXECUTABLE, else build/bench/src/quolva-translator)")
-    parser.add_argument("--runs", type=int, default=15, help="measured runs (default 15)")
+    parser.add_argument("--runs", type=int, default=40, help="measured runs (default 40)")
     parser.add_argument("--warmup", type=int, default=2, help="unmeasured runs first (default 2)")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a start or a run may take (default 60)")
     args = parser.parse_args()

@@ -655,9 +655,12 @@ private:
         }
         if (!content_)
             return false;
+        // Most desktops run no manager: one round trip tells, after every capture.
         auto manager = selection_owner(atoms_.clipboard_manager);
+        if (!manager || *manager == XCB_WINDOW_NONE)
+            return false;
         auto owner = selection_owner(atoms_.clipboard);
-        if (!manager || *manager == XCB_WINDOW_NONE || !owner || *owner != window_)
+        if (!owner || *owner != window_)
             return false;
         auto targets = data_targets();
         xcb_change_property(x_.get(), XCB_PROP_MODE_REPLACE, window_, atoms_.save_property, XCB_ATOM_ATOM, 32,
