@@ -31,6 +31,9 @@ class Collector:
 
         self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
+        # A program killed while it connects (at its exit it sends "app_exited") can leave the listening
+        # socket readable with nothing to accept: a blocking accept would then hold close() for ever.
+        self.server.socket.setblocking(False)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/collect"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
