@@ -10,7 +10,9 @@
 #include "shell/app_context.h"
 #include "shell/gui_queue.h"
 #include "shell/ipc.h"
+#ifdef QUOLVA_TEST_BUILD
 #include "shell/page_driver.h"
+#endif
 #include "shell/panic.h"
 #include "shell/plugins/analytics_plugin.h"
 #include "shell/plugins/app_plugin.h"
@@ -115,7 +117,9 @@ int run(int argc, char** argv)
         start();
     // After the single-instance plug-in, so that a second start never shows an icon.
     shell::tray::create_configured_icon();
+#ifdef QUOLVA_TEST_BUILD
     shell::page_driver::start_if_requested();
+#endif
     quolva::setup(silently);
     return shell::app::run(quolva::on_run_event);
 }

@@ -1,3 +1,6 @@
+// Only the test build carries the driver: a release executable must not run
+// scripts in its pages for whoever sets an environment variable.
+#ifdef QUOLVA_TEST_BUILD
 #include "shell/page_driver.h"
 
 #include "base/gobject_ptr.h"
@@ -149,3 +152,4 @@ void start_if_requested()
 }
 
 } // namespace shell::page_driver
+#endif

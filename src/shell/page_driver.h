@@ -1,4 +1,5 @@
-// The test hook that drives pages. Inert unless QUOLVA_TEST_DRIVER names a
+// The test hook that drives pages, in the test build only (QUOLVA_TEST_BUILD):
+// release builds carry none of it. Inert unless QUOLVA_TEST_DRIVER names a
 // Unix socket path: then it listens there (mode 0600, peers of our own user
 // only) for one JSON object per line, {"window": "<label>", "script": "<body
 // of an async function>"}, runs the script in that window's page and answers
