@@ -1,7 +1,11 @@
 """A second start hands over to the running instance."""
+import os
+import stat
 import subprocess
 import sys
+import tempfile
 import time
+from pathlib import Path
 
 import pytest
 
@@ -47,3 +51,33 @@ def test_without_a_notification_server_the_first_instance_lives_on(program):
     time.sleep(0.5)
     assert program.alive()
     assert program.invoke("translator", "get_update_result") == [False, None]
+
+
+def leave_a_file(path, outside):
+    path.write_text("left here by something else\n")
+
+
+def leave_a_link_to_a_file_outside(path, outside):
+    path.symlink_to(outside)
+
+
+def leave_a_fifo(path, outside):
+    os.mkfifo(path, 0o600)
+
+
+@pytest.mark.parametrize("left_over", [leave_a_file, leave_a_link_to_a_file_outside, leave_a_fifo])
+def test_something_left_at_the_socket_path_is_replaced(launch, desktop, left_over):
+    home = Path(tempfile.mkdtemp(prefix="quolva-home-", dir=desktop.tmp))
+    (home / "run").mkdir(mode=0o700)
+    path = home / "run" / "com.quolva.translator-single-instance.sock"
+    outside = home / "outside.txt"
+    outside.write_text("not to be touched\n")
+    left_over(path, outside)
+    program = launch(home=home)
+    program.wait_for_page("translator")
+    assert stat.S_ISSOCK(os.lstat(path).st_mode)
+    assert outside.read_text() == "not to be touched\n"
+    status, _ = program.run_second(["--after-a-left-over"])
+    assert status == 0
+    program.wait_for_output('"--after-a-left-over"], ')
+    assert "single instance unavailable" not in program.stderr()

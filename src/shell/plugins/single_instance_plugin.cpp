@@ -41,13 +41,31 @@ constexpr timeval kPeerTimeout{2, 0};
 constexpr size_t kMaxMessage = 1 << 20;
 constexpr std::string_view kAck = "ok";
 
-std::string socket_path()
+// Without a runtime directory the socket lives in a folder of our own under
+// /tmp, so that nobody else can place anything at its path.
+base::Result<std::string> private_fallback_folder()
 {
-    const std::string& id = app_context().identifier;
+    std::string folder = "/tmp/" + app_context().identifier + "-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return base::Error::from_errno("cannot create the folder " + folder);
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        return base::Error::from_errno("cannot inspect the folder " + folder);
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
+        return base::make_error("the folder " + folder + " is not a private folder of this user");
+    return folder;
+}
+
+base::Result<std::string> socket_path()
+{
+    const std::string name = app_context().identifier + "-single-instance.sock";
     const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
     if (runtime_dir && *runtime_dir)
-        return std::string(runtime_dir) + "/" + id + "-single-instance.sock";
-    return "/tmp/" + id + "-" + std::to_string(getuid()) + "-single-instance.sock";
+        return std::string(runtime_dir) + "/" + name;
+    auto folder = private_fallback_folder();
+    if (!folder)
+        return base::Error{folder.error()};
+    return *folder + "/" + name;
 }
 
 base::Result<sockaddr_un> socket_address(const std::string& path)
@@ -73,36 +91,23 @@ base::Result<sockaddr_un> socket_address(const std::string& path)
     _exit(0);
 }
 
-enum class Probe { NoInstance, Stale };
-
-// Hands over and ends the process when a live instance answers.
-base::Result<Probe> probe_running_instance(const std::string& path, const sockaddr_un& addr)
+// Hands over and ends the process when a live instance of this user answers;
+// returns when there is none.
+void hand_over_to_running_instance(const sockaddr_un& addr)
 {
     base::UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd)
-        return base::Error::from_errno("cannot create the single-instance socket");
-    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
-        // In a shared /tmp another user could listen there first; hand nothing to them.
-        if (!unix_socket::peer_is_same_user(fd.get()))
-            return base::make_error("the single-instance socket " + path + " belongs to another user");
+    if (fd && connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+        unix_socket::peer_is_same_user(fd.get()))
         hand_over_and_exit(fd.get());
-    }
-    if (errno == ENOENT)
-        return Probe::NoInstance;
-    if (errno == ECONNREFUSED)
-        return Probe::Stale;
-    return base::Error::from_errno("cannot reach the single-instance socket " + path);
 }
 
-base::Result<void> remove_stale_socket(const std::string& path)
+// The path is ours, in a private folder, and no live instance listens there:
+// whatever is left at it (a socket of an instance that died, a file, a link,
+// which is removed and never followed) gives way to the new socket.
+base::Result<void> clear_socket_path(const std::string& path)
 {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return {};
-    if (!S_ISSOCK(st.st_mode) || st.st_uid != getuid())
-        return base::make_error("refusing to replace " + path + ": it is not a socket of this user");
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        return base::Error::from_errno("cannot remove the stale socket " + path);
+        return base::Error::from_errno("cannot replace " + path);
     return {};
 }
 
@@ -187,13 +192,9 @@ base::Result<base::UniqueFd> become_single_instance(const std::string& path)
     auto lock = lock_start_up(path);
     if (!lock)
         return base::Error{lock.error()};
-    auto probe = probe_running_instance(path, *addr);
-    if (!probe)
-        return base::Error{probe.error()};
-    if (*probe == Probe::Stale) {
-        if (auto removed = remove_stale_socket(path); !removed)
-            return base::Error{removed.error()};
-    }
+    hand_over_to_running_instance(*addr);
+    if (auto cleared = clear_socket_path(path); !cleared)
+        return base::Error{cleared.error()};
     return bind_listener(path, *addr);
 }
 
@@ -201,7 +202,8 @@ base::Result<base::UniqueFd> become_single_instance(const std::string& path)
 
 void register_single_instance_plugin(SecondStartCallback callback)
 {
-    auto listener = become_single_instance(socket_path());
+    auto path = socket_path();
+    auto listener = path ? become_single_instance(*path) : base::Result<base::UniqueFd>(base::Error{path.error()});
     if (!listener) {
         std::fprintf(stderr, "single instance unavailable, running on without it: %s\n", listener.error().c_str());
         return;

@@ -1,6 +1,8 @@
 // One running instance per user session. The first start listens on a 0600
-// Unix socket in the runtime directory; a later start hands its arguments and
-// working directory over to it and ends with status 0 before any window exists.
+// Unix socket in the runtime directory (without one, in a private folder under
+// /tmp); a later start hands its arguments and working directory over to it
+// and ends with status 0 before any window exists. Whatever else is found at
+// the socket's path (a socket nobody listens on, a file, a link) is replaced.
 // Works without a session bus.
 #pragma once
 
