@@ -8,6 +8,7 @@
 #include "utils/key_chords.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace quolva {
 
@@ -62,6 +63,27 @@ void open_page_window(const shell::ipc::Invocation& call)
     built ? call.resolve(nullptr) : call.reject(built.error());
 }
 
+// Each frame keeps a page of its own alive and the result is used after the
+// call, so the recursion cannot be folded into a loop: the stack runs out.
+[[gnu::noinline]] unsigned overflow_stack(unsigned depth)
+{
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth == std::numeric_limits<unsigned>::max())
+        return 0;
+    return overflow_stack(depth + 1) + static_cast<unsigned>(frame[0]);
+}
+
+void overflow_stack_of(const shell::ipc::Invocation& call)
+{
+    if (call.args().value("thread", std::string()) != "task") {
+        overflow_stack(0);
+        return;
+    }
+    shell::runtime::spawn([] { overflow_stack(0); });
+    call.resolve(nullptr);
+}
+
 } // namespace
 #endif
 
@@ -81,6 +103,10 @@ shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher)
             }
             if (call.command() == "__test_set_previous_window") {
                 set_previous_window(call);
+                return true;
+            }
+            if (call.command() == "__test_overflow_stack") {
+                overflow_stack_of(call);
                 return true;
             }
             if (call.command() != "__test_panic_in_task")

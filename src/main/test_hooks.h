@@ -5,7 +5,8 @@
 // clipboard capture) to the focused window; "__test_set_previous_window"
 // stores a window id in the active-window memory as it is given;
 // "__test_open_page_window" builds a hidden window of any label on the
-// front end's page.
+// front end's page; "__test_overflow_stack" overflows the stack of the GUI
+// thread, or ("thread": "task") of a worker.
 #pragma once
 
 #include "shell/ipc.h"

@@ -48,7 +48,8 @@ void report_panic(const std::string& message, const Location& where);
 
 // Runs fn and reports whatever escapes it as a panic. An exception without a
 // location of its own is reported at `site`, where the task was started.
-// Answers false when fn panicked.
+// Answers false when fn panicked. The calling thread also gets a stack of its
+// own for the fatal-signal handler, so that a stack overflow in fn is reported.
 bool run_guarded(const std::function<void()>& fn,
                  std::source_location site = std::source_location::current());
 
@@ -56,7 +57,16 @@ bool run_guarded(const std::function<void()>& fn,
 void run_guarded_on_main(const std::function<void()>& fn,
                          std::source_location site = std::source_location::current());
 
-// Fatal signals print a short report on standard error and end the process.
+// Fatal signals print a short report on standard error and end the process
+// by the same signal. The report is written with async-signal-safe calls only,
+// on a stack of the handler's own (given to the calling thread here, and to
+// every thread that runs guarded work), so a stack overflow is reported too.
 void install_fatal_signal_handlers();
+
+// A library that installs a fatal-signal handler of its own (the JavaScript
+// engine does, as it starts, and falls back to ours) installs it for the
+// thread's own stack, where a stack overflow leaves it no room to run: this
+// moves every installed fatal-signal handler onto the signal stack, as is.
+void keep_fatal_signal_handlers_on_signal_stack();
 
 } // namespace shell

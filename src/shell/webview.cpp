@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
 
 namespace shell {
 namespace {
@@ -90,6 +91,10 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     auto* data = static_cast<ViewData*>(g_object_get_data(G_OBJECT(user_data), "quolva-view-data"));
     if (!view || !data || !shows_own_page(view) || !jsc_value_is_string(message))
         return FALSE;
+    // The message was read by the JavaScript engine, which is up from here on
+    // with its fatal-signal handler in front of ours.
+    static std::once_flag engine_started;
+    std::call_once(engine_started, keep_fatal_signal_handlers_on_signal_stack);
     run_guarded_on_main([&] {
         const base::GCharPtr text(jsc_value_to_string(message));
         auto call = nlohmann::ordered_json::parse(text.get(), nullptr, false);

@@ -1,6 +1,9 @@
 """Start-up, silent start, the run-loop events and exit, as a user meets them."""
+import json
 import os
+import resource
 import signal
+import socket
 import subprocess
 import time
 
@@ -99,3 +102,25 @@ def test_a_panicking_worker_task_is_reported_and_the_program_lives_on(program, c
     assert info.endswith(")") and ".cpp:" in info
     program.wait_for_output("panicked at", stream="stderr")
     assert program.invoke("translator", "get_update_result") == [False, None]
+
+
+# The GUI thread carries the process's name, which the kernel cuts to 15 bytes.
+@pytest.mark.parametrize("thread,name", [("gui", os.path.basename(EXECUTABLE)[:15]), ("task", "async-worker")])
+def test_a_stack_overflow_is_reported_and_ends_the_process_by_its_signal(launch, thread, name):
+    # The program's main thread may grow its stack up to the limit: keep that to the usual 8 MiB.
+    soft, hard = resource.getrlimit(resource.RLIMIT_STACK)
+    limit = 8 << 20 if hard == resource.RLIM_INFINITY else min(8 << 20, hard)
+    resource.setrlimit(resource.RLIMIT_STACK, (limit, hard))
+    try:
+        program = launch()
+    finally:
+        resource.setrlimit(resource.RLIMIT_STACK, (soft, hard))
+    program.wait_for_page("translator")
+    # The process may end before the driver answers: the request is sent, and no answer awaited.
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as driver:
+        driver.connect(program.driver_path)
+        script = "await window.__QUOLVA__.core.invoke('__test_overflow_stack', %s)" % json.dumps({"thread": thread})
+        driver.sendall((json.dumps({"window": "translator", "script": script}) + "\n").encode())
+        assert program.proc.wait(timeout=20) == -signal.SIGSEGV
+    report = [line for line in program.stderr().splitlines() if line.startswith("fatal signal ")]
+    assert report == [f"fatal signal 11 (SIGSEGV) on thread '{name}': the process ends"]
