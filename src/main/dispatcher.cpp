@@ -26,7 +26,8 @@ bool runs_on_desktop_worker(std::string_view name)
     return name == "writing_command" || name == "write_to_input" || name == "finish_writing";
 }
 
-// A body that fails unexpectedly throws past this: the call then gets no answer.
+// A body that fails unexpectedly throws past this, to the caller's
+// run_answering_panics, which answers the call with the panic's message.
 void run(const Command& command, const shell::ipc::Invocation& call)
 {
     auto args = decode_args(command, call.args());
@@ -52,12 +53,16 @@ bool dispatch(const shell::ipc::Invocation& call)
     const Command* command = find_command(call.command());
     if (!command)
         return false;
+    // On the GUI thread the shell answers a panic itself (handle_call).
+    auto run_answered = [command, call] {
+        shell::ipc::run_answering_panics(call, [&] { run(*command, call); });
+    };
     if (command->kind == CommandKind::sync && runs_on_desktop_worker(command->name))
-        utils::run_on_desktop_worker([command, call] { run(*command, call); });
+        utils::run_on_desktop_worker(run_answered);
     else if (command->kind == CommandKind::sync)
         run(*command, call);
     else
-        shell::runtime::spawn([command, call] { run(*command, call); });
+        shell::runtime::spawn(run_answered);
     return true;
 }
 

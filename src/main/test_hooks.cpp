@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace quolva {
 
@@ -74,6 +77,16 @@ void open_page_window(const shell::ipc::Invocation& call)
     return overflow_stack(depth + 1) + static_cast<unsigned>(frame[0]);
 }
 
+// On the GUI thread the body itself panics; in a task, the task holds the
+// call and panics without answering it, and so drops it.
+void panic_in_body(const shell::ipc::Invocation& call)
+{
+    std::string message = call.args().value("message", std::string("test panic"));
+    if (call.args().value("thread", std::string()) != "task")
+        shell::panic(message);
+    shell::runtime::spawn([call, message] { shell::panic(message); });
+}
+
 void overflow_stack_of(const shell::ipc::Invocation& call)
 {
     if (call.args().value("thread", std::string()) != "task") {
@@ -84,6 +97,25 @@ void overflow_stack_of(const shell::ipc::Invocation& call)
     call.resolve(nullptr);
 }
 
+// Starts a worker task that panics; the call itself is answered first.
+void panic_in_task(const shell::ipc::Invocation& call)
+{
+    std::string message = call.args().value("message", std::string("test panic"));
+    shell::runtime::spawn([message] { shell::panic(message); });
+    call.resolve(nullptr);
+}
+
+using Hook = void (*)(const shell::ipc::Invocation&);
+
+constexpr std::pair<std::string_view, Hook> kHooks[] = {
+    {"__test_key_chord", run_key_chord},
+    {"__test_open_page_window", open_page_window},
+    {"__test_set_previous_window", set_previous_window},
+    {"__test_panic_in_task", panic_in_task},
+    {"__test_panic_in_body", panic_in_body},
+    {"__test_overflow_stack", overflow_stack_of},
+};
+
 } // namespace
 #endif
 
@@ -93,28 +125,13 @@ shell::ipc::Dispatcher with_test_hooks(shell::ipc::Dispatcher dispatcher)
     const char* driver = std::getenv("QUOLVA_TEST_DRIVER");
     if (driver && *driver) {
         return [dispatcher](const shell::ipc::Invocation& call) {
-            if (call.command() == "__test_key_chord") {
-                run_key_chord(call);
-                return true;
+            for (const auto& [name, hook] : kHooks) {
+                if (call.command() == name) {
+                    hook(call);
+                    return true;
+                }
             }
-            if (call.command() == "__test_open_page_window") {
-                open_page_window(call);
-                return true;
-            }
-            if (call.command() == "__test_set_previous_window") {
-                set_previous_window(call);
-                return true;
-            }
-            if (call.command() == "__test_overflow_stack") {
-                overflow_stack_of(call);
-                return true;
-            }
-            if (call.command() != "__test_panic_in_task")
-                return dispatcher(call);
-            std::string message = call.args().value("message", std::string("test panic"));
-            shell::runtime::spawn([message] { shell::panic(message); });
-            call.resolve(nullptr);
-            return true;
+            return dispatcher(call);
         };
     }
 #endif

@@ -5,8 +5,10 @@
 // clipboard capture) to the focused window; "__test_set_previous_window"
 // stores a window id in the active-window memory as it is given;
 // "__test_open_page_window" builds a hidden window of any label on the
-// front end's page; "__test_overflow_stack" overflows the stack of the GUI
-// thread, or ("thread": "task") of a worker.
+// front end's page; "__test_panic_in_body" panics with the given message in
+// its body on the GUI thread, or ("thread": "task") in a task that holds the
+// call and drops it unanswered; "__test_overflow_stack" overflows the stack
+// of the GUI thread, or ("thread": "task") of a worker.
 #pragma once
 
 #include "shell/ipc.h"

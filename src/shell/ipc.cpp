@@ -2,6 +2,7 @@
 
 #include "shell/acl.h"
 #include "shell/gui_queue.h"
+#include "shell/panic.h"
 
 #include <atomic>
 #include <map>
@@ -72,6 +73,12 @@ void set_dispatcher(Dispatcher dispatcher)
     program_dispatcher = std::move(dispatcher);
 }
 
+void run_answering_panics(const Invocation& call, const std::function<void()>& body, std::source_location site)
+{
+    if (auto message = run_reporting_panic(body, site))
+        call.reject(std::move(*message));
+}
+
 void handle_call(const Invocation& call)
 {
     const std::string& name = call.command();
@@ -81,7 +88,10 @@ void handle_call(const Invocation& call)
             std::lock_guard lock(registry_mutex);
             dispatcher = program_dispatcher;
         }
-        if (!dispatcher || !dispatcher(call))
+        bool handled = false;
+        run_answering_panics(call, [&] { handled = dispatcher && dispatcher(call); });
+        // After a panic the call has its answer already, and this one is ignored.
+        if (!handled)
             call.refuse("Command " + name + " not found");
         return;
     }
@@ -102,7 +112,7 @@ void handle_call(const Invocation& call)
         call.refuse("Command " + name + " not found");
         return;
     }
-    handler(call);
+    run_answering_panics(call, [&] { handler(call); });
 }
 
 } // namespace shell::ipc

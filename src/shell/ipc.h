@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 
 namespace shell::ipc {
@@ -49,7 +50,13 @@ using Dispatcher = std::function<bool(const Invocation&)>;
 void set_dispatcher(Dispatcher dispatcher);
 
 // Routes one call; every call is answered (an unknown command is refused with
-// "Command <name> not found", a plug-in call without a grant with the access text).
+// "Command <name> not found", a plug-in call without a grant with the access text,
+// a call whose handler panics with the panic's message).
 void handle_call(const Invocation& call);
+
+// Runs the body of a call, wherever it runs: a panic is reported as any other
+// and rejects the call with its message, so the page is never left waiting.
+void run_answering_panics(const Invocation& call, const std::function<void()>& body,
+                          std::source_location site = std::source_location::current());
 
 } // namespace shell::ipc

@@ -188,20 +188,28 @@ void report_panic(const std::string& message, const Location& where)
     std::fflush(stderr);
 }
 
-bool run_guarded(const std::function<void()>& fn, std::source_location site)
+std::optional<std::string> run_reporting_panic(const std::function<void()>& fn, std::source_location site)
 {
     give_thread_a_signal_stack();
     try {
         fn();
-        return true;
+        return std::nullopt;
     } catch (const Panic& p) {
         report_panic(p.what(), p.where());
+        return p.what();
     } catch (const std::exception& e) {
         report_panic(e.what(), Location::from(site));
+        return e.what();
     } catch (...) {
-        report_panic("a value that is not an exception was thrown", Location::from(site));
+        std::string message = "a value that is not an exception was thrown";
+        report_panic(message, Location::from(site));
+        return message;
     }
-    return false;
+}
+
+bool run_guarded(const std::function<void()>& fn, std::source_location site)
+{
+    return !run_reporting_panic(fn, site);
 }
 
 void run_guarded_on_main(const std::function<void()>& fn, std::source_location site)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,11 @@ void report_panic(const std::string& message, const Location& where);
 // own for the fatal-signal handler, so that a stack overflow in fn is reported.
 bool run_guarded(const std::function<void()>& fn,
                  std::source_location site = std::source_location::current());
+
+// As run_guarded, but answers the message of the reported panic, or nothing
+// when fn returned.
+std::optional<std::string> run_reporting_panic(const std::function<void()>& fn,
+                                               std::source_location site = std::source_location::current());
 
 // As run_guarded, but a panic on the GUI thread ends the process (status 101).
 void run_guarded_on_main(const std::function<void()>& fn,

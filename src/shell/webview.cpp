@@ -3,6 +3,7 @@
 #include "base/gobject_ptr.h"
 #include "shell/app_context.h"
 #include "shell/app_protocol.h"
+#include "shell/bridge_call.h"
 #include "shell/ipc.h"
 #include "shell/page_lifetime.h"
 #include "shell/panic.h"
@@ -17,6 +18,8 @@
 
 namespace shell {
 namespace {
+
+using json = nlohmann::ordered_json;
 
 constexpr const char* kBridgeWorld = "quolva-bridge";
 constexpr const char* kHandlerName = "quolva";
@@ -45,12 +48,6 @@ struct ViewData {
 
 using ReplyPtr = base::UniqueC<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 using UserScriptPtr = base::UniqueC<WebKitUserScript, webkit_user_script_unref>;
-
-// What an answer to a page's call needs: the reply and the page's context.
-struct PendingReply {
-    ReplyPtr reply;
-    base::GObjectPtr<JSCContext> js;
-};
 
 bool is_external_link(const char* uri)
 {
@@ -84,6 +81,69 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
 }
 
+// The WebKit side of one answer; used and released on the GUI thread only.
+struct ReplyHandle {
+    base::GObjectPtr<JSCContext> js;
+    ReplyPtr reply;
+
+    void send(const json& envelope) const
+    {
+        // A result with text that is not UTF-8 is still answered, with U+FFFD in its place.
+        std::string text = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+        auto value = base::GObjectPtr<JSCValue>::adopt(jsc_value_new_string(js.get(), text.c_str()));
+        webkit_script_message_reply_return_value(reply.get(), value.get());
+    }
+};
+
+// The answer a page waits for. A call that is dropped without one (a body
+// that ended in a task of its own without answering) is answered as it goes,
+// so that the page never waits for ever and the reply is released.
+class PendingReply {
+public:
+    PendingReply(std::unique_ptr<ReplyHandle> handle, std::string command)
+        : handle_(std::move(handle)), command_(std::move(command))
+    {
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    ~PendingReply()
+    {
+        if (!handle_)
+            return;
+        // The last holder may be on any thread, or be the GUI queue itself as
+        // it is torn down at exit: this answer goes to the main loop directly.
+        // It follows nothing that it must stay behind, as the call made nothing.
+        auto* dropped = new DroppedCall{std::move(handle_),
+                                        json{{"err", "the command " + command_ + " ended without an answer"}}};
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer p) -> gboolean {
+                auto* call = static_cast<DroppedCall*>(p);
+                run_guarded([&] { call->handle->send(call->envelope); });
+                return G_SOURCE_REMOVE;
+            },
+            dropped, [](gpointer p) { delete static_cast<DroppedCall*>(p); });
+    }
+
+    // On the GUI thread, once.
+    void send(const json& envelope)
+    {
+        if (!handle_)
+            return;
+        handle_->send(envelope);
+        handle_.reset();
+    }
+
+private:
+    struct DroppedCall {
+        std::unique_ptr<ReplyHandle> handle;
+        json envelope;
+    };
+
+    std::unique_ptr<ReplyHandle> handle_;
+    std::string command_;
+};
+
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer user_data)
 {
@@ -96,25 +156,18 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     static std::once_flag engine_started;
     std::call_once(engine_started, keep_fatal_signal_handlers_on_signal_stack);
     run_guarded_on_main([&] {
+        auto handle = std::make_unique<ReplyHandle>(
+            ReplyHandle{base::GObjectPtr<JSCContext>::add_ref(jsc_value_get_context(message)),
+                        ReplyPtr(webkit_script_message_reply_ref(reply))});
         const base::GCharPtr text(jsc_value_to_string(message));
-        auto call = nlohmann::ordered_json::parse(text.get(), nullptr, false);
-        if (call.is_discarded() || !call.is_object() || !call["cmd"].is_string())
+        auto call = ipc::read_bridge_call(text.get());
+        if (!call) {
+            handle->send(json{{"refused", call.error()}});
             return;
-        nlohmann::ordered_json args = call.value("args", nlohmann::ordered_json::object());
-        if (!args.is_object())
-            args = nlohmann::ordered_json::object();
-        // The answer comes once, on the GUI thread, and lets go of the reply
-        // and the page's context there: the call's last holder may be a worker.
-        auto pending = std::make_shared<PendingReply>(
-            PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
-                         base::GObjectPtr<JSCContext>::add_ref(jsc_value_get_context(message))});
-        ipc::Invocation invocation(call["cmd"].get<std::string>(), std::move(args), data->label,
-                                   [pending](const nlohmann::ordered_json& envelope) {
-                                       PendingReply answering = std::move(*pending);
-                                       const auto value = base::GObjectPtr<JSCValue>::adopt(
-                                           jsc_value_new_string(answering.js.get(), envelope.dump().c_str()));
-                                       webkit_script_message_reply_return_value(answering.reply.get(), value.get());
-                                   });
+        }
+        auto pending = std::make_shared<PendingReply>(std::move(handle), call->command);
+        ipc::Invocation invocation(std::move(call->command), std::move(call->args), data->label,
+                                   [pending](const json& envelope) { pending->send(envelope); });
         ipc::handle_call(invocation);
     });
     return TRUE;

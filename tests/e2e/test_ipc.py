@@ -143,3 +143,29 @@ def test_a_window_outside_the_grants_reaches_only_the_program_commands(program):
     assert str(e.value) == "Command plugin:app|name not allowed by ACL"
     assert program.invoke("dummy", "get_update_result") == [False, None]
     assert program.invoke("translator", "plugin:app|name") == "Quolva Translator"
+
+
+# A text cut between the two halves of an emoji carries a lone half.
+@pytest.mark.parametrize("cut,read", [
+    ("abc \ud800 def", "abc \ufffd def"),
+    ("\ude00 trailing half first", "\ufffd trailing half first"),
+    ("cut at the end \ud83d", "cut at the end \ufffd"),
+    ("whole \ud83d\ude00 pair", "whole \U0001F600 pair"),
+])
+def test_a_lone_surrogate_is_read_as_a_replacement_character(program, cut, read):
+    assert isinstance(program.invoke("translator", "detect_lang", {"text": cut}), str)
+    program.invoke("translator", "log_perf_line", {"line": "perf: " + cut})
+    program.wait_for_output(f"perf: {read}\n")
+
+
+@pytest.mark.parametrize("thread,error", [
+    ("gui", "deliberate body failure"),
+    ("task", "the command __test_panic_in_body ended without an answer"),
+])
+def test_a_body_that_panics_still_answers_its_call(program, collector, thread, error):
+    with pytest.raises(ScriptError) as e:
+        program.invoke("translator", "__test_panic_in_body", {"message": "deliberate body failure", "thread": thread})
+    assert str(e.value) == error
+    assert collector.wait_for("panic")["properties"]["info"].startswith("deliberate body failure (")
+    program.wait_for_output("panicked at", stream="stderr")
+    assert program.invoke("translator", "get_update_result") == [False, None]
