@@ -25,7 +25,7 @@ from support.desktop import Desktop  # noqa: E402
 from support.program import Program  # noqa: E402
 from support.sse_server import SseServer  # noqa: E402
 
-DEFAULT_BUILD = REPO / "build" / "bench"
+DEFAULT_BUILD = REPO / "build" / "test"
 
 # The goals: CPU per event at most this many times the baseline's, and a
 # median latency at most this far above the baseline's (the floor).

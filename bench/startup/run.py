@@ -22,7 +22,7 @@ from desktop import Desktop
 from driver_client import DriverClient, DriverError
 
 REPO = Path(__file__).resolve().parents[2]
-DEFAULT_BUILD = REPO / "build" / "bench"
+DEFAULT_BUILD = REPO / "build" / "test"
 
 # The largest ratios to the baseline that meet the goals: a warm start, and
 # the memory with two windows open.
@@ -194,8 +194,8 @@ What is measured:
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program", nargs="?", default=os.environ.get("QUOLVA_EXECUTABLE"),
-                        help="the program (default: $QUOLVA_EXECUTABLE, else build/bench/src/quolva-translator)")
-    parser.add_argument("--baseline", help="the bare web view (default: build/bench/bench/bare_webview)")
+                        help="the program (default: $QUOLVA_EXECUTABLE, else build/test/src/quolva-translator)")
+    parser.add_argument("--baseline", help="the bare web view (default: build/test/bench/bare_webview)")
     parser.add_argument("--runs", type=int, default=5, help="measured runs of each (default 5)")
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured runs of each first (default 1)")
     parser.add_argument("--settle", type=float, default=3.0,
