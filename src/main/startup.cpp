@@ -9,6 +9,7 @@
 #include "shell/event_bus.h"
 #include "shell/panic.h"
 #include "shell/plugins/analytics_plugin.h"
+#include "shell/plugins/global_shortcut_plugin.h"
 #include "shell/plugins/notification_plugin.h"
 #include "tray/tray.h"
 #include "utils/clipboard.h"
@@ -61,6 +62,8 @@ void setup(bool silently)
     tray::on_pin_toggled(tell_pages_pinned_from_tray);
     if (auto tray = tray::create_tray(); !tray)
         shell::panic("building the application failed: " + tray.error());
+    // With no chord of its own: the pages register every hotkey.
+    shell::plugins::register_global_shortcut_plugin();
     windows::get_thumb_window(0, 0);
     auto translator = windows::get_translator_window();
     if (silently) {

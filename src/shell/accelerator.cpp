@@ -50,6 +50,12 @@ std::optional<unsigned> key(std::string_view token)
         {"up", GDK_KEY_Up},             {"down", GDK_KEY_Down},           {"left", GDK_KEY_Left},
         {"right", GDK_KEY_Right},       {"arrowup", GDK_KEY_Up},          {"arrowdown", GDK_KEY_Down},
         {"arrowleft", GDK_KEY_Left},    {"arrowright", GDK_KEY_Right},    {"printscreen", GDK_KEY_Print},
+        // The physical key names that the settings' hotkey recorder writes.
+        {"comma", GDK_KEY_comma},       {"period", GDK_KEY_period},       {"minus", GDK_KEY_minus},
+        {"equal", GDK_KEY_equal},       {"slash", GDK_KEY_slash},         {"backslash", GDK_KEY_backslash},
+        {"semicolon", GDK_KEY_semicolon}, {"quote", GDK_KEY_apostrophe},  {"backquote", GDK_KEY_grave},
+        {"bracketleft", GDK_KEY_bracketleft}, {"bracketright", GDK_KEY_bracketright},
+        {"pause", GDK_KEY_Pause},       {"scrolllock", GDK_KEY_Scroll_Lock},
     };
     for (const auto& n : named)
         if (name == n.name)
@@ -67,15 +73,16 @@ std::optional<unsigned> key(std::string_view token)
 
 std::optional<Accelerator> parse_accelerator(std::string_view text)
 {
+    // Blanks around the parts do not count: "ctrl + shift + k" is "ctrl+shift+k".
     std::vector<std::string_view> tokens;
     for (size_t start = 0;;) {
         // "+" right after a separator is the plus key itself, as in "Ctrl++".
         size_t end = text.find('+', start + (start < text.size() && text[start] == '+' ? 1 : 0));
         if (end == std::string_view::npos) {
-            tokens.push_back(text.substr(start));
+            tokens.push_back(base::trim_ascii_space(text.substr(start)));
             break;
         }
-        tokens.push_back(text.substr(start, end - start));
+        tokens.push_back(base::trim_ascii_space(text.substr(start, end - start)));
         start = end + 1;
     }
     Accelerator accelerator;
