@@ -1,7 +1,8 @@
 // Handles for the web view's console: the request-timing history
 // (`__translatePerf`), and `__pageServices` with the stream client, the
-// settings store, language detection, the prompt builder and the
-// language-model engines, to try a service or a setting by hand from any
+// settings store, language detection, the prompt builder, the
+// language-model engines and the browser database (loaded on first use, so
+// that its library stays out of the first page's bundle), to try a service or a setting by hand from any
 // window. The end-to-end tests drive the page
 // through the same handles.
 
@@ -21,6 +22,7 @@ const pageServices = {
   builtinActions,
   translate,
   makeEngine,
+  browserDatabase: () => import('./db'),
 };
 
 declare global {
