@@ -31,6 +31,8 @@ export interface CurrentWindow {
   unminimize(): Promise<void>;
   onMoved: WindowListener<PhysicalPosition>;
   onResized: WindowListener<PhysicalSize>;
+  // Payload true when the window gained the focus, false when it lost it.
+  onFocusChanged: WindowListener<boolean>;
 }
 
 type BaseDirectory = 'AppConfig' | 'Desktop';
