@@ -11,7 +11,6 @@ import pytest
 
 from fetch_page import write_config
 from support import key_grab
-from support.collector import Collector
 from support.notification_server import NotificationServer
 from support.program import Program
 from support.x11 import geometry, role_window, wait_until
@@ -45,17 +44,10 @@ def notifications(desktop, tmp_path_factory):
 
 
 @pytest.fixture(scope="module")
-def collector():
-    c = Collector()
-    yield c
-    c.close()
-
-
-@pytest.fixture(scope="module")
-def program(desktop, held_elsewhere, notifications, collector, tmp_path_factory):
+def program(desktop, held_elsewhere, notifications, module_collector, tmp_path_factory):
     home = tmp_path_factory.mktemp("hotkeys-home", numbered=True)
     write_config(home, AT_START)
-    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": collector.url}).start()
+    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
     p.wait_for_page("translator")
     yield p
     p.stop()
@@ -89,8 +81,8 @@ def test_a_chord_of_modifiers_alone_is_refused_with_a_desktop_notification(progr
     assert log.count("Notify") == 1
 
 
-def test_a_chord_another_client_holds_is_refused_and_the_other_rows_are_taken(program, collector, desktop):
-    refused = wait_until(lambda: [e for e in collector.events() if e.get("name") == "promise_rejected"])
+def test_a_chord_another_client_holds_is_refused_and_the_other_rows_are_taken(program, module_collector, desktop):
+    refused = wait_until(lambda: [e for e in module_collector.events() if e.get("name") == "promise_rejected"])
     assert [e["properties"] for e in refused] == [
         {"message": 'the hotkey "ctrl+alt+F9" is already taken by another program'}]
     assert not free_for_another_client(desktop, "o") and not free_for_another_client(desktop, "w")

@@ -12,7 +12,6 @@ import pytest
 
 from fetch_page import write_config
 from support import sse_server as sse
-from support.collector import Collector
 from support.page_events import record, recorded
 from support.program import Program
 from support.sse_server import SseServer
@@ -55,14 +54,7 @@ def service():
 
 
 @pytest.fixture(scope="module")
-def runs():
-    c = Collector()
-    yield c
-    c.close()
-
-
-@pytest.fixture(scope="module")
-def writer(desktop, service, runs, tmp_path_factory):
+def writer(desktop, service, module_collector, tmp_path_factory):
     """One program for the runs of the writing hotkey, translating through the loopback service."""
     home = tmp_path_factory.mktemp("writer-home")
     write_config(home, {
@@ -77,7 +69,7 @@ def writer(desktop, service, runs, tmp_path_factory):
         "languageDetectionEngine": "local",
         "runAtStartup": True,
     })
-    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": runs.url}).start()
+    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
     p.wait_for_page("translator")
     wait_until(lambda: p.invoke("translator", "plugin:global-shortcut|is_registered", {"shortcut": WRITING_HOTKEY}))
     yield p
@@ -88,7 +80,7 @@ def user_text(request):
     return json.loads(request["body"])["messages"][-1]["content"]
 
 
-def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, service, runs, fixture_window):
+def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, service, module_collector, fixture_window):
     service.route(PATH, sse.sse(answer("A", "\n", "B"), delay=0.3))
     fixture_window.set_text("line1\r\nline2\r\n")
     fixture_window.focus()
@@ -106,7 +98,7 @@ def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, servi
     # The capture, then the first piece replaces the whole input; the line feed is the chord.
     assert contains(keys, COPY + SELECT_ALL + COPY + RIGHT + SELECT_ALL)
     assert contains(keys, SHIFT_ENTER)
-    assert runs.wait_for("writing")["properties"] == {}
+    assert module_collector.wait_for("writing")["properties"] == {}
 
 
 def test_with_a_selection_only_the_selection_is_replaced(writer, service, fixture_window):
@@ -125,12 +117,12 @@ def test_with_a_selection_only_the_selection_is_replaced(writer, service, fixtur
     assert contains(keys, COPY) and not contains(keys, SELECT_ALL)
 
 
-def test_a_second_press_during_a_run_sends_no_key(writer, service, runs, fixture_window):
+def test_a_second_press_during_a_run_sends_no_key(writer, service, module_collector, fixture_window):
     service.route(PATH, sse.sse(answer("slow"), delay=2))
     fixture_window.set_text("some words")
     fixture_window.focus()
     requests = len(service.requests_to(PATH))
-    started = runs.names().count("writing")
+    started = module_collector.names().count("writing")
     writer.desktop.xdotool("key", WRITING_HOTKEY)
     service.wait_for_requests(PATH, requests + 1)
 
@@ -138,7 +130,7 @@ def test_a_second_press_during_a_run_sends_no_key(writer, service, runs, fixture
     assert "press c" not in second, second  # only the hotkey's own modifiers reached the window
     assert wait_until(lambda: fixture_window.state()["text"] == "slow", timeout=10)
     assert len(service.requests_to(PATH)) == requests + 1
-    assert runs.names().count("writing") == started + 1  # once per run, not per press
+    assert module_collector.names().count("writing") == started + 1  # once per run, not per press
 
     # Once the run has ended, the next press starts another.
     assert wait_until(lambda: not indicator_viewable(writer), timeout=10)
