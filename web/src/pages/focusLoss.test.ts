@@ -1,10 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from '../../tests/support/fakeShell';
-import { pageState } from '../page/pageState';
 import { autoHideDelayMs, followFocus } from './focusLoss';
 
 let shell: FakeShell;
-let autoHide: boolean;
+let hides: boolean;
 
 const commandsSent = () =>
   shell.calls.map((c) => c.cmd).filter((cmd) => cmd === 'remember_active_window_command' || cmd === 'hide_translator_window');
@@ -15,9 +14,8 @@ beforeEach(async () => {
   shell = installFakeShell(globalThis as Record<string, unknown>, { label: 'translator' });
   shell.commands.remember_active_window_command = () => true;
   shell.commands.hide_translator_window = () => null;
-  pageState.set('pinned', false);
-  autoHide = true;
-  await followFocus(() => autoHide);
+  hides = true;
+  await followFocus(() => hides);
 });
 
 afterEach(() => vi.useRealTimers());
@@ -39,12 +37,8 @@ describe('losing the focus', () => {
     expect(commandsSent()).toEqual(['remember_active_window_command']);
   });
 
-  it.each([
-    ['pinned', true, true],
-    ['without the auto-hide setting', false, false],
-  ])('%s, only remembers the active window', async (_, pinned, withAutoHide) => {
-    pageState.set('pinned', pinned);
-    autoHide = withAutoHide;
+  it('when the window does not hide itself, only remembers the active window', async () => {
+    hides = false;
     shell.emitWindowEvent('window:focus', false);
     await vi.advanceTimersByTimeAsync(500);
     expect(commandsSent()).toEqual(['remember_active_window_command']);

@@ -6,32 +6,32 @@
 
 import { useEffect, useRef } from 'react';
 import { commands } from '../bindings';
-import { pageState } from '../page/pageState';
 import type { Settings } from '../settings/settingKeys';
 import { currentWindow, isDesktopShell, type Unlisten } from '../shell';
 
 export const autoHideDelayMs = 50;
 
-export function followFocus(autoHide: () => boolean): Promise<Unlisten> {
+// `hides` tells, at the moment the focus goes, whether the window hides itself.
+export function followFocus(hides: () => boolean): Promise<Unlisten> {
   let pendingHide: ReturnType<typeof setTimeout> | undefined;
   return currentWindow().onFocusChanged(({ payload: focused }) => {
     clearTimeout(pendingHide);
     pendingHide = undefined;
     if (focused) return;
     commands.rememberActiveWindowCommand().catch((e) => console.error('remember_active_window_command failed', e));
-    if (pageState.get('pinned') || !autoHide()) return;
+    if (!hides()) return;
     pendingHide = setTimeout(() => {
       commands.hideTranslatorWindow().catch((e) => console.error('hide_translator_window failed', e));
     }, autoHideDelayMs);
   });
 }
 
-export function useFocusLoss(settings: Settings | undefined): void {
-  const autoHide = useRef(false);
-  autoHide.current = settings?.autoHideWindowWhenOutOfFocus === true;
+export function useFocusLoss(settings: Settings | undefined, pinned: boolean): void {
+  const hides = useRef(false);
+  hides.current = !pinned && settings?.autoHideWindowWhenOutOfFocus === true;
   useEffect(() => {
     if (!isDesktopShell()) return;
-    const stop = followFocus(() => autoHide.current);
+    const stop = followFocus(() => hides.current);
     stop.catch((e) => console.error('cannot follow the window focus', e));
     return () => void stop.then((unlisten) => unlisten()).catch(() => undefined);
   }, []);
