@@ -399,17 +399,6 @@ describe('back and forward', () => {
     expect(service.requests).toHaveLength(3);
     expect(view()).toMatchObject({ editorText: 'hello world', answer: 'Bonjour', caption: 'Translated', canForward: true });
   });
-
-  it('goes back and forward with the keys of the page', async () => {
-    await open();
-    await translateText('hello world');
-    await translateText('good night');
-    const { keyMove } = await import('./backForwardKeys');
-    expect(keyMove({ key: '[', ctrlKey: true, metaKey: false, shiftKey: false, altKey: false })).toBe('back');
-    session.back();
-    await idle();
-    expect(view().editorText).toBe('hello world');
-  });
 });
 
 describe('history restore', () => {

@@ -62,7 +62,7 @@ export const baseSettings = {
 export async function resetWorld(settings: Record<string, unknown> = {}): Promise<FakeShell> {
   const g = globalThis as Record<string, unknown>;
   g.window ??= globalThis;
-  const shell = installFakeShell(g, { label: 'translator', config: JSON.stringify({ ...baseSettings, ...settings }) });
+  const shell = installFakeShell(g.window as Record<string, unknown>, { label: 'translator', config: JSON.stringify({ ...baseSettings, ...settings }) });
   shell.commands.get_update_result = () => [false, null];
   invalidateDesktopSettingsCache();
   service.requests = [];
