@@ -55,6 +55,11 @@ export interface TranslatorSnapshot {
 
 type ViewState = Omit<TranslatorSnapshot, 'state' | 'canBack' | 'canForward'>;
 
+type SavedTranslation = Pick<StackEntry, 'text' | 'sourceLang' | 'targetLang' | 'translatedText' | 'provider' | 'engineModel'> & {
+  actionId?: number;
+  actionMode?: string;
+};
+
 const RUN_COUNTER_LIMIT = 1024;
 const TOAST_MS = 5_000;
 const authFailureStatuses = new Set([401, 403, 422]);
@@ -279,31 +284,40 @@ export class TranslatorSession {
   }
 
   restoreHistory(record: HistoryRecord): void {
-    const action = this.findAction(record.actionId, record.actionMode);
-    if (action) this.view.selectedAction = action;
     this.history.keep(record.id);
+    const next = this.showSaved({
+      ...record,
+      provider: isProviderId(record.provider) ? record.provider : this.state.provider || this.settings?.provider,
+    });
+    if (!sameValue(next, this.state)) this.skipNextRun = true;
+    this.inputSeq += 1;
+    this.setState(next);
+  }
+
+  // Shows a translation of the back/forward stack or the history in the
+  // view and answers the state it stands for; what it does not name, the
+  // current state gives.
+  private showSaved(saved: SavedTranslation): TranslationState {
+    const action = this.findAction(saved.actionId, saved.actionMode);
+    if (action) this.view.selectedAction = action;
     Object.assign(this.view, {
-      sourceLang: record.sourceLang,
-      targetLang: record.targetLang,
-      editorText: record.text,
-      answer: record.translatedText,
+      sourceLang: saved.sourceLang,
+      targetLang: saved.targetLang,
+      editorText: saved.text,
+      answer: saved.translatedText,
       caption: '',
       error: '',
       selectedWord: '',
     });
-    const provider = isProviderId(record.provider) ? record.provider : this.state.provider || this.settings?.provider;
-    const next: TranslationState = {
+    return {
       ...this.state,
-      text: record.text,
-      sourceLang: record.sourceLang,
-      targetLang: record.targetLang,
+      text: saved.text,
+      sourceLang: saved.sourceLang,
+      targetLang: saved.targetLang,
       action: action ?? this.state.action,
-      provider,
-      engineModel: record.engineModel || this.state.engineModel,
+      provider: saved.provider || this.state.provider,
+      engineModel: saved.engineModel || this.state.engineModel,
     };
-    if (!sameValue(next, this.state)) this.skipNextRun = true;
-    this.inputSeq += 1;
-    this.setState(next);
   }
 
   // ---- preparation and loading --------------------------------------------
@@ -384,28 +398,9 @@ export class TranslatorSession {
     if (!entry) return;
     this.controller?.abort();
     this.view.translating = false;
-    const action = this.findAction(entry.actionId, entry.actionMode);
-    if (action) this.view.selectedAction = action;
     this.history.reset();
-    Object.assign(this.view, {
-      sourceLang: entry.sourceLang,
-      targetLang: entry.targetLang,
-      editorText: entry.text,
-      answer: entry.translatedText,
-      wordMode: entry.isWordMode,
-      caption: '',
-      error: '',
-      selectedWord: '',
-    });
-    const next: TranslationState = {
-      ...this.state,
-      text: entry.text,
-      sourceLang: entry.sourceLang,
-      targetLang: entry.targetLang,
-      action: action ?? this.state.action,
-      provider: entry.provider || this.state.provider,
-      engineModel: entry.engineModel || this.state.engineModel,
-    };
+    const next = this.showSaved(entry);
+    this.view.wordMode = entry.isWordMode;
     const changed = !sameValue(next, this.state);
     // A stored answer is shown as it is; an entry without one is asked for.
     if (changed && entry.translatedText) this.skipNextRun = true;
