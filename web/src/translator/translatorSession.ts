@@ -269,7 +269,7 @@ export class TranslatorSession {
   }
 
   stopRun(): void {
-    this.controller?.abort();
+    this.controller?.abort('stop');
     this.view.translating = false;
     this.view.caption = STOPPED_CAPTION;
     this.commit();
