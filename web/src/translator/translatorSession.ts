@@ -454,6 +454,8 @@ export class TranslatorSession {
     this.controller = controller;
     const { signal } = controller;
     const state = this.state;
+    // Also a run that is skipped pushes its state, so that a restored
+    // history item can be reached again by back and forward.
     if (isComplete(state)) this.stack.push(state);
 
     if (this.skipNextRun) {
