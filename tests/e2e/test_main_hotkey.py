@@ -6,7 +6,7 @@ import json
 
 import pytest
 
-from fetch_page import write_config
+from fetch_page import openai_at, write_config
 from support import sse_server as sse
 from support.program import Program
 from support.sse_server import SseServer
@@ -41,20 +41,11 @@ def service():
 @pytest.fixture(scope="module")
 def program(desktop, service, module_collector, tmp_path_factory):
     home = tmp_path_factory.mktemp("main-hotkey-home")
-    write_config(home, {
-        "hotkey": HOTKEY,
-        "provider": "OpenAI",
-        "apiURL": service.url(""),
-        "apiURLPath": PATH,
-        "apiModel": "gpt-4o-mini",
-        "apiKeys": "test-key",
-        "languageDetectionEngine": "local",
-        "defaultTargetLanguage": "de",
-        "runAtStartup": True,
-    })
+    write_config(home, {**openai_at(service, PATH), "hotkey": HOTKEY, "defaultTargetLanguage": "de",
+                        "runAtStartup": True})
     p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
     p.wait_for_page("translator")
-    wait_until(lambda: p.invoke("translator", "plugin:global-shortcut|is_registered", {"shortcut": HOTKEY}))
+    p.wait_for_hotkey(HOTKEY)
     yield p
     p.stop()
 

@@ -10,9 +10,9 @@ from pathlib import Path
 
 import pytest
 
+from fetch_page import openai_at, write_config
 from support import local_socket
 from support import sse_server as sse
-from support.program import IDENTIFIER
 
 PATH = "/v1/chat/completions"
 
@@ -56,17 +56,8 @@ CASES = [
 def translating(launch, desktop, sse_server):
     """A program whose settings point the OpenAI provider at the loopback service."""
     home = Path(desktop.tmp) / f"prompts-{os.getpid()}-{time.monotonic_ns()}"
-    (home / ".config" / IDENTIFIER).mkdir(parents=True)
-    (home / ".config" / IDENTIFIER / "config.json").write_text(json.dumps({
-        "provider": "OpenAI",
-        "apiURL": sse_server.url(""),
-        "apiURLPath": PATH,
-        "apiModel": "gpt-4o-mini",
-        "apiKeys": "test-key",
-        "languageDetectionEngine": "local",
-        "defaultTargetLanguage": "zh-Hans",
-        "writingTargetLanguage": "en",
-    }))
+    write_config(home, {**openai_at(sse_server, PATH), "defaultTargetLanguage": "zh-Hans",
+                        "writingTargetLanguage": "en"})
     sse_server.route(PATH, sse.sse(ANSWER, delay=0.01))
     p = launch(home=home, args=["--silently"])
     p.wait_for_page("translator")

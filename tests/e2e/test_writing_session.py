@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from fetch_page import write_config
+from fetch_page import openai_at, write_config
 from support import sse_server as sse
 from support.page_events import record, recorded
 from support.program import Program
@@ -57,21 +57,11 @@ def service():
 def writer(desktop, service, module_collector, tmp_path_factory):
     """One program for the runs of the writing hotkey, translating through the loopback service."""
     home = tmp_path_factory.mktemp("writer-home")
-    write_config(home, {
-        "writingHotkey": WRITING_HOTKEY,
-        "writingNewlineHotkey": "shift+enter",
-        "writingTargetLanguage": "de",
-        "provider": "OpenAI",
-        "apiURL": service.url(""),
-        "apiURLPath": PATH,
-        "apiModel": "gpt-4o-mini",
-        "apiKeys": "test-key",
-        "languageDetectionEngine": "local",
-        "runAtStartup": True,
-    })
+    write_config(home, {**openai_at(service, PATH), "writingHotkey": WRITING_HOTKEY,
+                        "writingNewlineHotkey": "shift+enter", "writingTargetLanguage": "de", "runAtStartup": True})
     p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
     p.wait_for_page("translator")
-    wait_until(lambda: p.invoke("translator", "plugin:global-shortcut|is_registered", {"shortcut": WRITING_HOTKEY}))
+    p.wait_for_hotkey(WRITING_HOTKEY)
     yield p
     p.stop()
 
