@@ -9,6 +9,7 @@ from support.proxy_server import ProxyServer
 from support.site_stand_in import SiteStandIn
 from support.sse_server import SseServer
 from support.test_ca import TestCA
+from support.update_feed import InstallerStandIn, UpdateFeed
 
 
 @pytest.fixture(scope="session")
@@ -30,7 +31,8 @@ def _launcher(desktop, collector):
     started = []
 
     def start(args=(), env=None, endpoints=None, home=None):
-        eps = {"analytics": collector.url}
+        # The update checks ask the collector, which answers no manifest, unless a test sets a feed.
+        eps = {"analytics": collector.url, "updateManifest": collector.url + "/latest.json"}
         eps.update(endpoints or {})
         p = Program(desktop, home=home, args=args, env=env, endpoints=eps).start()
         started.append(p)
@@ -145,3 +147,17 @@ def model_mirrors(test_ca):
     m = ModelMirrors(test_ca)
     yield m
     m.close()
+
+
+@pytest.fixture
+def update_feed():
+    """A loopback release feed that logs each request; publish() offers a package signed by the test key."""
+    f = UpdateFeed()
+    yield f
+    f.close()
+
+
+@pytest.fixture
+def installer(tmp_path):
+    """A stand-in for pkexec that records each install it is handed (`.env` names it to the program)."""
+    return InstallerStandIn(tmp_path / "installer")
