@@ -11,7 +11,9 @@ from pathlib import Path
 
 import pytest
 
+from fetch_page import proxy_setting
 from support import page_events
+from support.http_wire import header
 from support.program import EXECUTABLE, IDENTIFIER, Program
 from support.tray_host import TrayMenu
 from support.update_feed import fresh_key, sign
@@ -167,6 +169,18 @@ def test_a_failing_feed_changes_nothing_and_a_version_not_newer_is_no_update(lau
     output = (p.stdout() + p.stderr()).lower()
     for word in ["manifest", "update", "latest.json", "feed", "404"]:
         assert word not in output, word
+
+
+def test_the_feed_is_read_through_the_users_proxy(launch, update_feed, proxy_server, tmp_path):
+    update_feed.publish("2.0.0")
+    p = launch(endpoints=update_feed.endpoints(),
+               home=home_with(tmp_path, {**NOTHING_ASKED, "proxy": proxy_setting(proxy_server.port)}))
+    p.wait_for_page("translator")
+    wait_until(lambda: p.invoke("translator", "get_update_result")[0], what="the first check")
+    assert p.invoke("translator", "get_update_result")[1]["version"] == "2.0.0"
+    (seen,) = proxy_server.logged()
+    assert seen["method"] == "GET" and seen["target"] == update_feed.base + "/latest.json"
+    assert header(seen["headers"], "proxy-authorization") == proxy_server.expected
 
 
 def test_each_showing_of_the_updater_window_answers_one_check(launch, update_feed, tmp_path, desktop):

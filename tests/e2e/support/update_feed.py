@@ -10,6 +10,7 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
+from urllib.parse import urlsplit
 
 TEST_KEY = Path(__file__).resolve().parent / "update_key" / "test.key"
 
@@ -42,10 +43,12 @@ class UpdateFeed:
 
         class Handler(BaseHTTPRequestHandler):
             def do_GET(self):
+                # A proxy forwards the absolute form.
+                path = urlsplit(self.path).path
                 with feed.lock:
-                    feed.requests.append((time.time(), self.path))
-                    manifest, body = feed.manifest, feed.files.get(self.path)
-                if self.path == "/latest.json":
+                    feed.requests.append((time.time(), path))
+                    manifest, body = feed.manifest, feed.files.get(path)
+                if path == "/latest.json":
                     if manifest == "close":
                         self.connection.close()
                         return
