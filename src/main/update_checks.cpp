@@ -29,7 +29,7 @@ std::chrono::milliseconds period()
 {
 #ifdef QUOLVA_TEST_BUILD
     // Tests watch several periodic checks without waiting ten minutes for each.
-    if (const char* ms = std::getenv("QUOLVA_UPDATE_PERIOD_MS"); ms && *ms)
+    if (const char* ms = std::getenv("QUOLVA_UPDATE_PERIOD_MS"); ms && std::strtoll(ms, nullptr, 10) > 0)
         return std::chrono::milliseconds(std::strtoll(ms, nullptr, 10));
 #endif
     return kPeriod;
