@@ -31,8 +31,9 @@ def _launcher(desktop, collector):
     started = []
 
     def start(args=(), env=None, endpoints=None, home=None):
-        # The update checks ask the collector, which answers no manifest, unless a test sets a feed.
-        eps = {"analytics": collector.url, "updateManifest": collector.url + "/latest.json"}
+        # No update feed unless a test sets one: the checks then fail without a request, which would
+        # otherwise reach the proxy that a test configures.
+        eps = {"analytics": collector.url, "updateManifest": ""}
         eps.update(endpoints or {})
         p = Program(desktop, home=home, args=args, env=env, endpoints=eps).start()
         started.append(p)

@@ -55,7 +55,7 @@ def test_the_package_installs_starts_from_its_path_and_goes_cleanly(package, des
             assert path in owned and Path(path).is_file(), path
         assert os.readlink(f"/usr/bin/{NAME}") == f"../lib/{NAME}/{NAME}"
 
-        p = Program(desktop, endpoints={"analytics": collector.url, "updateManifest": collector.url + "/latest.json"},
+        p = Program(desktop, endpoints={"analytics": collector.url, "updateManifest": ""},
                     executable=f"/usr/bin/{NAME}")
         try:
             p.start()

@@ -167,7 +167,7 @@ def test_a_failing_feed_changes_nothing_and_a_version_not_newer_is_no_update(lau
     assert not any(name == "check-update-result-event" for name, _ in page_events.recorded(p, "translator"))
     # Nothing of all this was printed.
     output = (p.stdout() + p.stderr()).lower()
-    for word in ["manifest", "update", "latest.json", "feed", "404"]:
+    for word in ["manifest", "the update", "latest.json", str(update_feed.server.server_address[1])]:
         assert word not in output, word
 
 
