@@ -1,4 +1,5 @@
-"""The release build carries neither the page driver nor the test hooks.
+"""The release build carries neither the page driver nor the test hooks, and
+takes no installer or update period from the environment.
 
 Only the QUOLVA_TEST_BUILD definition tells the two builds apart, so each
 source that names the driver or a hook is preprocessed here with the test
@@ -14,9 +15,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-# The driver's variable and the hooks' command names as the code spells them
-# (a bare "__test_" also occurs in the standard library's internals).
-MARKERS = ('"QUOLVA_TEST_DRIVER"', "page_driver", '"__test_')
+# The driver's variable, the hooks' command names and the variables of the
+# updater's stand-ins as the code spells them (a bare "__test_" also occurs in
+# the standard library's internals).
+MARKERS = ('"QUOLVA_TEST_DRIVER"', "page_driver", '"__test_', '"QUOLVA_PKEXEC"', '"QUOLVA_UPDATE_PERIOD_MS"')
 TEST_DEFINITION = "-DQUOLVA_TEST_BUILD=1"
 
 

@@ -91,9 +91,22 @@
     return invoke('plugin:event|emit_to', { target, event, payload: payload === undefined ? null : payload });
   }
 
+  // The address under which the asset:// scheme serves a local file to the
+  // page (only files in the application cache directory are served).
+  function convertFileSrc(path) {
+    return 'asset://localhost/' + encodeURIComponent(path);
+  }
+
+  // The program's folders and path joining, by the native side's rules.
+  const path = {
+    appCacheDir: () => invoke('plugin:path|resolve_directory', { directory: 'AppCache' }),
+    join: (...paths) => invoke('plugin:path|join', { paths }),
+  };
+
   window.__QUOLVA__ = Object.assign(window.__QUOLVA__ || {}, {
-    core: { invoke },
+    core: { invoke, convertFileSrc },
     event: { listen, once, emit, emitTo },
     window: { label: internals.label },
+    path,
   });
 })();

@@ -3,6 +3,7 @@
 #include "base/ascii_text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace fetch {
 namespace {
@@ -57,6 +58,20 @@ void follow(HttpRequest& request, std::uint16_t status, const WebUrl& from, WebU
 }
 
 } // namespace
+
+std::optional<std::uint64_t> announced_length(const ResponseHead& head)
+{
+    for (const auto& [name, value] : head.headers) {
+        if (!base::equals_ignoring_ascii_case(name, "content-length"))
+            continue;
+        std::uint64_t length = 0;
+        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (error == std::errc() && end == value.data() + value.size())
+            return length;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 bool is_credential_header(std::string_view name)
 {

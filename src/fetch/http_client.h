@@ -14,6 +14,7 @@
 #include "fetch/web_url.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,10 @@ private:
     ProxyRoutes routes_;
     std::shared_ptr<ConnectionPool> pool_;
 };
+
+// The length that a head's Content-Length announces; none when it is absent
+// or no number.
+std::optional<std::uint64_t> announced_length(const ResponseHead& head);
 
 // The headers that carry a caller's credentials, which stay behind when a
 // redirect leads to another origin.

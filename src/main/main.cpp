@@ -21,6 +21,7 @@
 #include "shell/plugins/fs_plugin.h"
 #include "shell/plugins/http_plugin.h"
 #include "shell/plugins/notification_plugin.h"
+#include "shell/plugins/path_plugin.h"
 #include "shell/plugins/process_plugin.h"
 #include "shell/plugins/shell_plugin.h"
 #include "shell/plugins/single_instance_plugin.h"
@@ -113,6 +114,7 @@ int run(int argc, char** argv)
     shell::plugins::register_event_plugin();
     shell::plugins::register_app_plugin();
     shell::plugins::register_window_plugin();
+    shell::plugins::register_path_plugin();
     for (auto& start : plugins)
         start();
     // After the single-instance plug-in, so that a second start never shows an icon.

@@ -1,9 +1,11 @@
 #include "main/startup.h"
 
 #include "base/debug_text.h"
+#include "fetch/update_transport.h"
 #include "main/event_listeners.h"
 #include "main/socket_endpoint.h"
 #include "main/typed_events.h"
+#include "main/update_checks.h"
 
 #include "shell/app_context.h"
 #include "shell/event_bus.h"
@@ -11,6 +13,7 @@
 #include "shell/plugins/analytics_plugin.h"
 #include "shell/plugins/global_shortcut_plugin.h"
 #include "shell/plugins/notification_plugin.h"
+#include "shell/plugins/updater_plugin.h"
 #include "tray/tray.h"
 #include "utils/clipboard.h"
 #include "windows/translator_window.h"
@@ -64,6 +67,8 @@ void setup(bool silently)
         shell::panic("building the application failed: " + tray.error());
     // With no chord of its own: the pages register every hotkey.
     shell::plugins::register_global_shortcut_plugin();
+    shell::plugins::register_updater_plugin(fetch::update_transport());
+    windows::on_updater_window_shown(listen_for_updater_window_check);
     windows::get_thumb_window(0, 0);
     auto translator = windows::get_translator_window();
     if (silently) {
@@ -73,6 +78,7 @@ void setup(bool silently)
         windows::expect_ok(translator->show());
     }
     start_socket_endpoint();
+    start_periodic_update_check();
     listen_for_pin_and_config();
 }
 
@@ -88,6 +94,7 @@ void on_run_event(shell::app::RunEvent event)
         shell::plugins::track_event("app_started");
         std::printf("mouse event hook skipped in linux!\n");
         std::fflush(stdout);
+        start_first_update_check();
         break;
     }
 }

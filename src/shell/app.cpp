@@ -46,6 +46,10 @@ gboolean on_terminating_signal(gpointer)
 
 int run(RunEventHandler handler)
 {
+    // Taken now: an installed update replaces the file at this path, and the
+    // restart after it must start the new program, not the old one that
+    // /proc/self/exe would still run.
+    const std::string executable = process_info::own_executable();
     run_handler = std::move(handler);
     for (int sig : {SIGTERM, SIGINT})
         g_unix_signal_add(sig, on_terminating_signal, nullptr);
@@ -58,7 +62,7 @@ int run(RunEventHandler handler)
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
+        execv(executable.empty() ? "/proc/self/exe" : executable.c_str(), argv.data());
         std::perror("restart failed");
     }
     return exit_code;

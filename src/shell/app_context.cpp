@@ -79,6 +79,7 @@ void build_app_context()
     ctx->endpoints = parse_constant(detail::endpoints_text(), "endpoints");
     apply_address_overrides(ctx->endpoints);
     ctx->plugins["updater"]["endpoints"] = nlohmann::json::array({ctx->endpoints["addresses"].value("updateManifest", "")});
+    ctx->plugins["updater"]["pubkey"] = ctx->endpoints["keys"].value("updatePublicKey", "");
     for (auto& [name, text] : detail::window_api_scripts())
         ctx->window_api_scripts.emplace_back(text);
     context = std::move(ctx);

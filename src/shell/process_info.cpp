@@ -29,4 +29,11 @@ std::string own_cwd()
     return getcwd(buf, sizeof buf) ? buf : "";
 }
 
+std::string own_executable()
+{
+    char buf[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buf, sizeof buf);
+    return length > 0 && length < static_cast<ssize_t>(sizeof buf) ? std::string(buf, length) : "";
+}
+
 } // namespace shell::process_info

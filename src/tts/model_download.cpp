@@ -1,6 +1,5 @@
 #include "tts/model_download.h"
 
-#include "base/ascii_text.h"
 #include "base/unique_fd.h"
 #include "config/config.h"
 #include "fetch/client_cache.h"
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -72,19 +70,6 @@ std::string status_text(const fetch::ResponseHead& head)
     if (!head.reason.empty())
         text += " " + head.reason;
     return text;
-}
-
-// The announced Content-Length, 0 when there is none or it is no number.
-std::uint64_t announced_length(const fetch::ResponseHead& head)
-{
-    for (const auto& [name, value] : head.headers) {
-        if (!base::equals_ignoring_ascii_case(name, "content-length"))
-            continue;
-        std::uint64_t length = 0;
-        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        return error == std::errc() && end == value.data() + value.size() ? length : 0;
-    }
-    return 0;
 }
 
 double bytes_per_second(std::uint64_t bytes, Clock::duration elapsed)
@@ -247,7 +232,7 @@ asio::awaitable<base::Result<void>> run_attempt(Attempt a)
     const fetch::ResponseHead& head = (*response)->head();
     if (head.status >= 400 && head.status <= 599)
         co_return make_error("server returned an error: " + status_text(head));
-    const std::uint64_t total = announced_length(head);
+    const std::uint64_t total = fetch::announced_length(head).value_or(0);  // 0: none announced
     std::uint64_t downloaded = 0;
     std::uint64_t reported = 0;
     auto clock = Clock::now();

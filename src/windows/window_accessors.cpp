@@ -24,6 +24,8 @@ void centre_and_show(const char* label)
     expect_ok(window->show());
 }
 
+std::function<void()> UPDATER_SHOWN;
+
 } // namespace
 
 std::shared_ptr<shell::Window> get_history_window() { return get_or_build("history"); }
@@ -50,7 +52,17 @@ std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y)
 
 void show_settings_window() { centre_and_show("settings"); }
 
-void show_updater_window() { centre_and_show("updater"); }
+void show_updater_window()
+{
+    centre_and_show("updater");
+    if (UPDATER_SHOWN)
+        UPDATER_SHOWN();
+}
+
+void on_updater_window_shown(std::function<void()> listener)
+{
+    UPDATER_SHOWN = std::move(listener);
+}
 
 void show_history_window() { centre_and_show("history"); }
 

@@ -7,6 +7,7 @@
 #include "shell/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace windows {
@@ -23,5 +24,9 @@ void show_settings_window();
 void show_updater_window();
 void show_history_window();
 void show_action_manager_window();
+
+// Called after each show_updater_window(): start-up registers one more update
+// check for the updater window there.
+void on_updater_window_shown(std::function<void()> listener);
 
 } // namespace windows

@@ -9,6 +9,7 @@ from support.proxy_server import ProxyServer
 from support.site_stand_in import SiteStandIn
 from support.sse_server import SseServer
 from support.test_ca import TestCA
+from support.update_feed import InstallerStandIn, UpdateFeed
 
 
 @pytest.fixture(scope="session")
@@ -38,7 +39,9 @@ def _launcher(desktop, collector):
     started = []
 
     def start(args=(), env=None, endpoints=None, home=None):
-        eps = {"analytics": collector.url}
+        # No update feed unless a test sets one: the checks then fail without a request, which would
+        # otherwise reach the proxy that a test configures.
+        eps = {"analytics": collector.url, "updateManifest": ""}
         eps.update(endpoints or {})
         p = Program(desktop, home=home, args=args, env=env, endpoints=eps).start()
         started.append(p)
@@ -167,3 +170,17 @@ def model_mirrors(test_ca):
     m = ModelMirrors(test_ca)
     yield m
     m.close()
+
+
+@pytest.fixture
+def update_feed():
+    """A loopback release feed that logs each request; publish() offers a package signed by the test key."""
+    f = UpdateFeed()
+    yield f
+    f.close()
+
+
+@pytest.fixture
+def installer(tmp_path):
+    """A stand-in for pkexec that records each install it is handed (`.env` names it to the program)."""
+    return InstallerStandIn(tmp_path / "installer")

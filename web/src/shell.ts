@@ -20,6 +20,13 @@ export interface PhysicalSize {
 
 type WindowListener<T> = (handler: EventHandler<T>) => Promise<Unlisten>;
 
+export interface Monitor {
+  name: string | null;
+  size: PhysicalSize;
+  position: PhysicalPosition;
+  scaleFactor: number;
+}
+
 // The page's own window (app/api/window.js); every call acts on it alone.
 export interface CurrentWindow {
   label: string;
@@ -27,8 +34,14 @@ export interface CurrentWindow {
   setSize(size: PhysicalSize): Promise<void>;
   center(): Promise<void>;
   show(): Promise<void>;
+  hide(): Promise<void>;
+  close(): Promise<void>;
+  isVisible(): Promise<boolean>;
   setFocus(): Promise<void>;
+  setResizable(resizable: boolean): Promise<void>;
+  startDragging(): Promise<void>;
   unminimize(): Promise<void>;
+  currentMonitor(): Promise<Monitor | null>;
   onMoved: WindowListener<PhysicalPosition>;
   onResized: WindowListener<PhysicalSize>;
   // Payload true when the window gained the focus, false when it lost it.
@@ -73,8 +86,30 @@ export interface GlobalShortcutPress {
   state: 'Pressed';
 }
 
+// What a download of an update reports (app/api/updater.js).
+export type UpdateDownloadEvent =
+  | { event: 'Started'; data: { contentLength: number | null } }
+  | { event: 'Progress'; data: { chunkLength: number } }
+  | { event: 'Finished' };
+
+export interface AvailableUpdate {
+  version: string;
+  currentVersion: string;
+  body: string | null;
+  date: string | null;
+  // Rejects with the reason when nothing was installed (a failed download, a
+  // signature that does not verify, a refused installation).
+  downloadAndInstall(onEvent?: (event: UpdateDownloadEvent) => void): Promise<void>;
+}
+
 interface ShellApi {
-  core: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> };
+  core: {
+    invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
+    convertFileSrc(path: string): string;
+  };
+  path: { appCacheDir(): Promise<string>; join(...paths: string[]): Promise<string> };
+  updater: { check(): Promise<AvailableUpdate | null> };
+  process: { relaunch(): Promise<void> };
   event: {
     listen(event: string, handler: EventHandler<unknown>, options?: { target?: string }): Promise<Unlisten>;
     once(event: string, handler: EventHandler<unknown>, options?: { target?: string }): Promise<Unlisten>;
@@ -183,4 +218,27 @@ export function httpFetch(url: string, init?: HttpFetchInit): Promise<Response> 
 // nothing.
 export async function discardBody(response: Response): Promise<void> {
   await response.body?.cancel().catch(() => undefined);
+}
+
+// The update the release feed offers, or null when this is the latest version.
+export function checkForUpdate(): Promise<AvailableUpdate | null> {
+  return api().updater.check();
+}
+
+// Ends the program and starts it again.
+export function relaunch(): Promise<void> {
+  return api().process.relaunch();
+}
+
+export function appCacheDir(): Promise<string> {
+  return api().path.appCacheDir();
+}
+
+export function joinPath(...paths: string[]): Promise<string> {
+  return api().path.join(...paths);
+}
+
+// The address of a local file under the asset:// scheme.
+export function convertFileSrc(path: string): string {
+  return api().core.convertFileSrc(path);
 }

@@ -36,8 +36,9 @@ class ScriptError(Exception):
 
 
 class Program:
-    def __init__(self, desktop, home=None, args=(), env=None, endpoints=None):
+    def __init__(self, desktop, home=None, args=(), env=None, endpoints=None, executable=None):
         self.desktop = desktop
+        self.executable = executable or EXECUTABLE
         self.home = Path(home or tempfile.mkdtemp(prefix="quolva-home-", dir=desktop.tmp))
         self.driver_path = str(self.home / "driver.sock")
         self.env = dict(desktop.env)
@@ -74,7 +75,7 @@ class Program:
 
     # Process control ------------------------------------------------------
     def start(self):
-        self.proc = subprocess.Popen([EXECUTABLE, *self.args], env=self.env, cwd=str(self.home),
+        self.proc = subprocess.Popen([self.executable, *self.args], env=self.env, cwd=str(self.home),
                                      stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
                                      start_new_session=True)
         return self
@@ -82,7 +83,7 @@ class Program:
     def run_second(self, args=(), timeout=10):
         """Starts the program again in the same session; answers (status, seconds)."""
         started = time.monotonic()
-        r = subprocess.run([EXECUTABLE, *args], env=self.env, cwd=str(self.home), capture_output=True,
+        r = subprocess.run([self.executable, *args], env=self.env, cwd=str(self.home), capture_output=True,
                            timeout=timeout)
         return r.returncode, time.monotonic() - started
 

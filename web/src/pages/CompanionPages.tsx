@@ -6,6 +6,7 @@
 import type { ReactNode } from 'react';
 import { ErrorBoundary } from '../page/ErrorBoundary';
 import { ThemeProvider } from '../page/ThemeProvider';
+import { ScreenshotView } from '../screenshot/ScreenshotView';
 import { PageRoot } from './PageRoot';
 
 function BoundaryAndTheme({ children }: { children: ReactNode }) {
@@ -34,6 +35,10 @@ export const ThumbPage = () => (
   </ThemeProvider>
 );
 
-export const ScreenshotPage = () => <PageRoot label="screenshot" />;
+export const ScreenshotPage = () => (
+  <PageRoot label="screenshot">
+    <ScreenshotView />
+  </PageRoot>
+);
 
 export const WritingIndicatorPage = () => <PageRoot label="writing_indicator" />;

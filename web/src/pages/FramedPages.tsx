@@ -1,6 +1,7 @@
 // The pages that take the page frame and nothing else from the page shell.
 
 import { PageFrame } from '../page/PageFrame';
+import { UpdaterView } from '../updater/UpdaterView';
 import { PageRoot } from './PageRoot';
 
 export const SettingsPage = () => (
@@ -17,6 +18,8 @@ export const ActionManagerPage = () => (
 
 export const UpdaterPage = () => (
   <PageFrame>
-    <PageRoot label="updater" />
+    <PageRoot label="updater">
+      <UpdaterView />
+    </PageRoot>
   </PageFrame>
 );

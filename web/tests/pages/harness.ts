@@ -43,6 +43,8 @@ export interface PageOptions extends Partial<FakeShellOptions> {
   localStorage?: Record<string, string>;
   // Makes the page believe it is hidden, as a web view does after being covered.
   hidden?: boolean;
+  // The page's timers run on a clock that the test moves (page.clock).
+  clock?: boolean;
 }
 
 export class Harness {
@@ -70,7 +72,11 @@ export class Harness {
       label: options.label ?? 'translator',
       config: options.config ?? JSON.stringify(options.settings ?? {}),
       alwaysOnTop: options.alwaysOnTop,
+      monitor: options.monitor,
+      images: options.images,
+      updateResult: options.updateResult,
     };
+    if (options.clock) await page.clock.install();
     await page.addInitScript(
       `window.__fake = (${installFakeShell.toString()})(window, ${JSON.stringify(shellOptions)});` +
         `for (const [k, v] of Object.entries(${JSON.stringify(options.localStorage ?? {})})) localStorage.setItem(k, v);` +

@@ -8,6 +8,13 @@ export interface FakeShellOptions {
   // The text get_config_content answers; fs writes and renames change it.
   config?: string;
   alwaysOnTop?: boolean;
+  // What the window's currentMonitor() answers; a default monitor when absent.
+  monitor?: { position: { x: number; y: number }; size: { width: number; height: number } } | null;
+  // Images served for local paths through convertFileSrc(), by path: plain
+  // pictures of the given size in image pixels.
+  images?: Record<string, { width: number; height: number }>;
+  // What get_update_result answers; [false, null] (no check finished) when absent.
+  updateResult?: [boolean, unknown];
 }
 
 export interface FakeShell {
@@ -22,6 +29,10 @@ export interface FakeShell {
   // The chords the page holds, as it registered them, and a press of one.
   hotkeys(): string[];
   pressHotkey(chord: string): void;
+  // What isVisible() answers; show() and hide() change it.
+  visible: boolean;
+  // Hands an event to the handler of the update download that runs now.
+  updateEvent(event: unknown): void;
 }
 
 export function installFakeShell(target: Record<string, unknown>, options: FakeShellOptions): FakeShell {
@@ -46,6 +57,10 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     recover_webview_visibility: () => null,
     log_perf_line: () => null,
     'plugin:shell|open': () => null,
+    get_update_result: () => options.updateResult ?? [false, null],
+    screenshot: () => null,
+    cut_image: () => null,
+    finish_ocr: () => null,
     'plugin:http|fetch': () => 'answered',
     'plugin:analytics|track_event': () => null,
     'plugin:event|emit': (args) => {
@@ -97,18 +112,32 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
   }
 
   const op =
-    (name: string) =>
+    (name: string, effect?: () => void) =>
     async (...args: unknown[]) => {
       windowCalls.push({ op: name, args });
+      effect?.();
     };
+  const state = { visible: false, onUpdateEvent: undefined as ((event: unknown) => void) | undefined };
+  const monitor =
+    options.monitor === undefined
+      ? { position: { x: 0, y: 0 }, size: { width: 1280, height: 720 } }
+      : options.monitor;
   const current = {
     label: options.label,
     setPosition: op('setPosition'),
     setSize: op('setSize'),
     center: op('center'),
-    show: op('show'),
+    show: op('show', () => (state.visible = true)),
+    hide: op('hide', () => (state.visible = false)),
+    close: op('close'),
+    isVisible: async () => state.visible,
     setFocus: op('setFocus'),
+    setResizable: op('setResizable'),
+    startDragging: op('startDragging'),
     unminimize: op('unminimize'),
+    currentMonitor: async () =>
+      monitor && { name: 'fake', scaleFactor: 1, position: new PhysicalPosition(monitor.position.x, monitor.position.y),
+        size: new PhysicalSize(monitor.size.width, monitor.size.height) },
     onMoved: (handler: Handler) => listen('window:moved', handler, { target: options.label }),
     onResized: (handler: Handler) => listen('window:resized', handler, { target: options.label }),
     onFocusChanged: (handler: Handler) => listen('window:focus', handler, { target: options.label }),
@@ -153,9 +182,47 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     isRegistered: (shortcut: string) => invoke('plugin:global-shortcut|is_registered', { shortcut }),
   };
 
+
+  // Plain pictures for the local paths that the options name.
+  const imageUrl = (path: string) => {
+    const size = options.images?.[path];
+    if (!size) return 'asset://localhost/' + encodeURIComponent(path);
+    const canvas = document.createElement('canvas');
+    canvas.width = size.width;
+    canvas.height = size.height;
+    return canvas.toDataURL('image/png');
+  };
+  commands['plugin:path|resolve_directory'] = (args) => (args.directory === 'AppCache' ? '/cache/app' : null);
+  commands['plugin:path|join'] = (args) => (args.paths as string[]).join('/');
+  commands['plugin:updater|check'] = () => null;
+  commands['plugin:updater|download_and_install'] = () => null;
+  commands['plugin:process|restart'] = () => null;
+
   target.__QUOLVA__ = {
     globalShortcut,
-    core: { invoke },
+    core: { invoke, convertFileSrc: imageUrl },
+    path: {
+      appCacheDir: () => invoke('plugin:path|resolve_directory', { directory: 'AppCache' }),
+      join: (...paths: string[]) => invoke('plugin:path|join', { paths }),
+    },
+    updater: {
+      check: async () => {
+        const found = (await invoke('plugin:updater|check')) as Record<string, unknown> | null;
+        if (!found) return null;
+        return {
+          ...found,
+          downloadAndInstall: async (onEvent?: (event: unknown) => void) => {
+            state.onUpdateEvent = onEvent;
+            try {
+              await invoke('plugin:updater|download_and_install', { rid: found.rid });
+            } finally {
+              state.onUpdateEvent = undefined;
+            }
+          },
+        };
+      },
+    },
+    process: { relaunch: () => invoke('plugin:process|restart') },
     event: {
       listen,
       once,
@@ -193,5 +260,12 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     emitWindowEvent: (event, payload) => deliver(event, payload, options.label),
     hotkeys: () => [...hotkeys.keys()],
     pressHotkey: (chord) => hotkeys.get(chord)?.({ id: 0, shortcut: chord, state: 'Pressed' }),
+    get visible() {
+      return state.visible;
+    },
+    set visible(value: boolean) {
+      state.visible = value;
+    },
+    updateEvent: (event) => state.onUpdateEvent?.(event),
   };
 }
