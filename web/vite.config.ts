@@ -3,12 +3,24 @@ import react from '@vitejs/plugin-react';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
-// The public base addresses of the built-in services come from the program's
+// The public addresses of the services the pages use come from the program's
 // one file of remote addresses; only these names reach the page, never a key.
 const { addresses } = JSON.parse(readFileSync(resolve(import.meta.dirname, '../app/endpoints.json'), 'utf8'));
-const serviceAddresses = Object.fromEntries(
-  ['openaiApi', 'geminiApi', 'groqApi', 'claudeApi'].map((name) => [name, addresses[name]]),
-);
+const pageAddressNames = [
+  'openaiApi',
+  'geminiApi',
+  'groqApi',
+  'claudeApi',
+  'dictionaryApi',
+  'openaiTrace',
+  'openaiSupportedCountries',
+  'chatgptFaq',
+  'chatgptFaqZh',
+  'chatgptLogin',
+  'kimiTutorial',
+  'chatglmTutorial',
+];
+const serviceAddresses = Object.fromEntries(pageAddressNames.map((name) => [name, addresses[name]]));
 
 // The pages live under pages/ so that the embedded table has no "/index.html"
 // key: every window loads "/pages/index.html" by its full path.
