@@ -21,12 +21,14 @@ export interface SpeakerButtonProps {
   label?: string;
   tooltip?: string;
   testId?: string;
+  // The button element, for a view that presses it on the user's behalf.
+  buttonRef?: React.Ref<HTMLButtonElement>;
 }
 
 type SpeakerState = 'idle' | 'waiting' | 'speaking';
 
 export function SpeakerButton(props: SpeakerButtonProps) {
-  const { text, lang, provider = 'LocalTTS', voice, rate, volume, size = '1em', label, tooltip, testId } = props;
+  const { text, lang, provider = 'LocalTTS', voice, rate, volume, size = '1em', label, tooltip, testId, buttonRef } = props;
   const [state, setState] = useState<SpeakerState>('idle');
   const controller = useRef<AbortController | undefined>(undefined);
   const latest = useRef(props);
@@ -74,6 +76,7 @@ export function SpeakerButton(props: SpeakerButtonProps) {
 
   const button = (
     <ActionIcon
+      ref={buttonRef}
       variant="subtle"
       color={state === 'speaking' ? 'blue' : 'gray'}
       size={size}
@@ -82,7 +85,7 @@ export function SpeakerButton(props: SpeakerButtonProps) {
       data-speaker-state={state}
       onClick={onClick}
     >
-      {state === 'waiting' ? <Loader size="80%" /> : <MdVolumeUp className={state === 'speaking' ? 'quolva-speaking' : undefined} />}
+      {state === 'waiting' ? <Loader size="80%" /> : <MdVolumeUp />}
     </ActionIcon>
   );
   return tooltip ? <Tooltip label={tooltip}>{button}</Tooltip> : button;
