@@ -8,7 +8,8 @@ import darkTheme from 'highlight.js/styles/github-dark.css?inline';
 import lightTheme from 'highlight.js/styles/github.css?inline';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { MdCheck, MdContentCopy } from 'react-icons/md';
+import MdCheck from 'md-icon:MdCheck';
+import MdContentCopy from 'md-icon:MdContentCopy';
 import { copyText } from './copyText';
 
 const COPIED_MS = 2_000;

@@ -2,7 +2,7 @@
 
 import { ActionIcon, Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { MdContentCopy } from 'react-icons/md';
+import MdContentCopy from 'md-icon:MdContentCopy';
 import { toast } from 'sonner';
 import { copyText } from './copyText';
 

@@ -3,7 +3,11 @@
 // is shown, so the page's first script does not carry it.
 
 import { useEffect, useState, type ComponentType } from 'react';
-import { MdCode, MdOutlineAnalytics, MdOutlineGTranslate, MdOutlineSummarize, MdPalette } from 'react-icons/md';
+import MdCode from 'md-icon:MdCode';
+import MdOutlineAnalytics from 'md-icon:MdOutlineAnalytics';
+import MdOutlineGTranslate from 'md-icon:MdOutlineGTranslate';
+import MdOutlineSummarize from 'md-icon:MdOutlineSummarize';
+import MdPalette from 'md-icon:MdPalette';
 
 type Icon = ComponentType<{ size?: number | string }>;
 

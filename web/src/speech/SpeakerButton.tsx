@@ -4,7 +4,7 @@
 
 import { ActionIcon, Loader, Tooltip } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
-import { MdVolumeUp } from 'react-icons/md';
+import MdVolumeUp from 'md-icon:MdVolumeUp';
 import type { TtsSettings } from '../settings/settingKeys';
 import { speak } from './speak';
 

@@ -5,7 +5,7 @@
 import { ActionIcon, Button, Group, Tooltip } from '@mantine/core';
 import type { ReactNode, Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { MdClear } from 'react-icons/md';
+import MdClear from 'md-icon:MdClear';
 import { CopyButton } from '../../answer/CopyButton';
 import type { TtsSettings } from '../../settings/settingKeys';
 import { voiceFor } from '../../speech/speak';

@@ -4,7 +4,10 @@
 
 import { Button, Group, Text, Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { MdArrowBack, MdArrowForward, MdHistory, MdSettings } from 'react-icons/md';
+import MdArrowBack from 'md-icon:MdArrowBack';
+import MdArrowForward from 'md-icon:MdArrowForward';
+import MdHistory from 'md-icon:MdHistory';
+import MdSettings from 'md-icon:MdSettings';
 import { commands } from '../../bindings';
 import type { Settings } from '../../settings/settingKeys';
 import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';

@@ -5,7 +5,8 @@
 import { ActionIcon, Box, Button, Group, Menu, NativeSelect, Text, Tooltip } from '@mantine/core';
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
-import { MdMoreHoriz, MdSwapHoriz } from 'react-icons/md';
+import MdMoreHoriz from 'md-icon:MdMoreHoriz';
+import MdSwapHoriz from 'md-icon:MdSwapHoriz';
 import { commands } from '../../bindings';
 import { NamedIcon } from '../../icons/NamedIcon';
 import { sourceLanguages, targetLanguages } from '../../lang';
