@@ -1,7 +1,7 @@
 // The Markdown renderer proper (loaded on first use, see MarkdownAnswer):
 // GitHub-flavoured Markdown with tables and mathematics. Raw HTML in the
-// answer shows as its text and never becomes elements; addresses other than
-// the web's and mail's are dropped from links. KaTeX and highlight.js are
+// answer shows as its text and never becomes elements; a link keeps only an
+// absolute web or mail address. KaTeX and highlight.js are
 // loaded only once an answer holds a formula or a code block.
 
 import { Children, isValidElement, lazy, Suspense, useEffect, useState, type ReactElement, type ReactNode } from 'react';
@@ -42,6 +42,17 @@ function useRehypePlugins(markdown: string): PluggableList {
   return plugins;
 }
 
+// Only an absolute web or mail address stays a link target: anything else
+// (a relative address would point into the program's own pages) is dropped.
+export function safeHref(href: string | undefined): string | undefined {
+  try {
+    const url = new URL(href ?? '');
+    return ['http:', 'https:', 'mailto:'].includes(url.protocol) ? url.href : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
 const mapText = (children: ReactNode, render: (text: string) => ReactNode) =>
   Children.map(children, (child) => (typeof child === 'string' ? render(child) : child));
 
@@ -76,7 +87,7 @@ export default function MarkdownRenderer({ markdown, linkTarget, renderText, spe
     em: ({ children }) => <em>{inline(children)}</em>,
     del: ({ children }) => <del>{inline(children)}</del>,
     a: ({ href, children }) => (
-      <a href={href} target={linkTarget} rel="noopener noreferrer">
+      <a href={safeHref(href)} target={linkTarget} rel="noopener noreferrer">
         {children}
       </a>
     ),
