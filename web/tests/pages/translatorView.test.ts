@@ -133,7 +133,7 @@ describe('header', () => {
   // The five built-in actions are all there are.
   const shownOf = (w: { header: number; languages: number; selected: number }) => Math.min(5, expected(w));
 
-  it.each([420, 480, 640, 900])('shows as many action buttons as a %i px window has room for', async (width, ctx) => {
+  it.for([420, 480, 640, 900])('shows as many action buttons as a %i px window has room for', async (width, ctx) => {
     if (!mounted) ctx.skip();
     const page = await openView(width);
     const buttons = page.locator('[data-testid^="action-button-"]');
