@@ -31,6 +31,8 @@ export interface CurrentWindow {
   unminimize(): Promise<void>;
   onMoved: WindowListener<PhysicalPosition>;
   onResized: WindowListener<PhysicalSize>;
+  // Payload true when the window gained the focus, false when it lost it.
+  onFocusChanged: WindowListener<boolean>;
 }
 
 type BaseDirectory = 'AppConfig' | 'Desktop';
@@ -57,6 +59,20 @@ export interface HttpFetchInit extends Omit<RequestInit, 'body'> {
   maxRedirections?: number;
 }
 
+// Desktop-wide hotkeys (app/api/global-shortcut.js): a chord is key names
+// joined by "+"; the handler hears every press of it.
+export interface GlobalShortcutApi {
+  register(shortcuts: string | string[], handler: (press: GlobalShortcutPress) => void): Promise<null>;
+  unregister(shortcuts: string | string[]): Promise<null>;
+  isRegistered(shortcut: string): Promise<boolean>;
+}
+
+export interface GlobalShortcutPress {
+  id: number;
+  shortcut: string;
+  state: 'Pressed';
+}
+
 interface ShellApi {
   core: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> };
   event: {
@@ -72,6 +88,7 @@ interface ShellApi {
     PhysicalSize: new (width: number, height: number) => PhysicalSize;
   };
   fs: FsApi;
+  globalShortcut: GlobalShortcutApi;
   http: { fetch(url: string, init?: HttpFetchInit): Promise<Response> };
 }
 
@@ -146,6 +163,10 @@ export function physicalSize(width: number, height: number): PhysicalSize {
 
 export function fs(): FsApi {
   return api().fs;
+}
+
+export function globalShortcut(): GlobalShortcutApi {
+  return api().globalShortcut;
 }
 
 // Opens an http(s) or mailto address with the desktop's default application.
