@@ -148,7 +148,7 @@ export function TranslatorView(props: TranslatorViewProps) {
       className={blur ? 'quolva-translator quolva-translator-blur' : 'quolva-translator'}
       style={{ fontSize: settings?.uiFontSize, ...containerStyle }}
     >
-      <TranslatorHeader session={session} view={view} showLogo={showLogo} onSwapped={focusEditor} />
+      <TranslatorHeader session={session} view={view} showLogo={showLogo} top={containerStyle?.paddingTop} onSwapped={focusEditor} />
       <div className="quolva-translator-content">
         <Box className="quolva-input-area" data-translator-input-area="" dir={textDirection(view.sourceLang)}>
           <CountryNotice settings={settings} settingsOpen={settingsOpen} />

@@ -3,7 +3,7 @@
 // rest in the more-actions menu, which also opens the action manager).
 
 import { ActionIcon, Box, Button, Group, Menu, NativeSelect, Text, Tooltip } from '@mantine/core';
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState, type CSSProperties, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import MdMoreHoriz from 'md-icon:MdMoreHoriz';
 import MdSwapHoriz from 'md-icon:MdSwapHoriz';
@@ -63,10 +63,12 @@ interface HeaderProps {
   session: TranslatorSession;
   view: TranslatorSnapshot;
   showLogo?: boolean;
+  // The header is fixed to the window; it stands below the top padding the page gives the view.
+  top?: CSSProperties['top'];
   onSwapped: () => void;
 }
 
-export function TranslatorHeader({ session, view, showLogo = false, onSwapped }: HeaderProps) {
+export function TranslatorHeader({ session, view, showLogo = false, top, onSwapped }: HeaderProps) {
   const { t } = useTranslation();
   const header = useRef<HTMLElement>(null);
   const languages = useRef<HTMLDivElement>(null);
@@ -81,7 +83,7 @@ export function TranslatorHeader({ session, view, showLogo = false, onSwapped }:
   const choose = (action: Action) => void session.pickAction(action);
 
   return (
-    <Box component="header" ref={header} className="quolva-translator-header" data-translator-header="">
+    <Box component="header" ref={header} className="quolva-translator-header" data-translator-header="" style={{ top }}>
       {showLogo ? (
         <Group gap={6} wrap="nowrap" className="quolva-logo">
           {productNameShown && <Text fw={700}>Quolva Translator</Text>}
