@@ -42,7 +42,7 @@ function AuthHints({ provider }: { provider?: string }) {
     return (
       <Text size="sm" data-testid="translator-auth-hint">
         {t('Please login to ChatGPT Web')}{' '}
-        <Anchor href={serviceAddresses.chatgptLogin} target="_blank">
+        <Anchor inherit href={serviceAddresses.chatgptLogin} target="_blank">
           {t('Login')}
         </Anchor>
       </Text>
@@ -52,7 +52,7 @@ function AuthHints({ provider }: { provider?: string }) {
   return (
     <Text size="sm" data-testid="translator-auth-hint">
       {t('Go to the')}{' '}
-      <Anchor href={tutorial} target="_blank">
+      <Anchor inherit href={tutorial} target="_blank">
         {t('Tutorial')}
       </Anchor>{' '}
       {t('to get your API Key.')}
@@ -95,7 +95,7 @@ export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDeta
           {provider === 'ChatGPT' && (
             <Text size="sm" mt={6}>
               {t('Go to the')}{' '}
-              <Anchor href={faq} target="_blank">
+              <Anchor inherit href={faq} target="_blank">
                 {t('FAQ Page')}
               </Anchor>{' '}
               {t('to get the solutions.')}

@@ -31,7 +31,7 @@ export function CountryNotice({ settings, settingsOpen }: { settings?: Settings;
     };
   }, [wanted, settingsOpen]);
   if (!notice) return null;
-  const link = <Anchor href={serviceAddresses.openaiSupportedCountries} target="_blank" />;
+  const link = <Anchor inherit href={serviceAddresses.openaiSupportedCountries} target="_blank" />;
   return (
     <Alert
       data-testid="translator-country-notice"
