@@ -19,8 +19,10 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 sys.path.insert(0, str(REPO / "bench" / "startup"))
+sys.path.insert(0, str(REPO / "bench"))
 
 import process_tree  # noqa: E402
+from page_clock import page_clock_offset_us  # noqa: E402
 from support.desktop import Desktop  # noqa: E402
 from support.program import Program  # noqa: E402
 from support.sse_server import SseServer  # noqa: E402
@@ -67,22 +69,6 @@ def paced_events(count, gap_s):
             r.write(b"data: %d\n\n" % time.time_ns())
         r.end()
     return handle
-
-
-def page_clock_offset_us(program, pings=300):
-    """How far the page's clock (performance.timeOrigin + performance.now(),
-    which WebKit floors to whole milliseconds) runs ahead of this process's
-    wall clock, and the uncertainty of that figure. Each ping through the page
-    driver bounds the offset: the page read its clock somewhere between the
-    ping's start and end; the bounds of all pings are intersected."""
-    low, high = float("-inf"), float("inf")
-    for _ in range(pings):
-        before = time.time_ns() / 1000
-        page_us = program.js("translator", "return performance.timeOrigin + performance.now();") * 1000
-        after = time.time_ns() / 1000
-        low = max(low, page_us - after)
-        high = min(high, page_us + 1000 - before)
-    return (low + high) / 2, (high - low) / 2
 
 
 def cpu_seconds(pid):

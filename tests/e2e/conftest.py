@@ -63,6 +63,12 @@ def bare_desktop():
     d.close()
 
 
+@pytest.fixture(scope="module")
+def module_launch(desktop, module_collector):
+    """As `launch`, for a program that the tests of a module share: stopped after the module."""
+    yield from _launcher(desktop, module_collector)
+
+
 @pytest.fixture
 def launch_bare(bare_desktop, collector):
     """As `launch`, on the desktop without a window manager."""
@@ -102,6 +108,14 @@ def test_ca():
 @pytest.fixture
 def sse_server():
     """A loopback service that streams server-sent events and logs each request it got."""
+    s = SseServer()
+    yield s
+    s.close()
+
+
+@pytest.fixture(scope="module")
+def module_sse_server():
+    """As `sse_server`, for the tests of a module that share a program."""
     s = SseServer()
     yield s
     s.close()

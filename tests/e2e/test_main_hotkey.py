@@ -8,8 +8,6 @@ import pytest
 
 from fetch_page import openai_at, write_config
 from support import sse_server as sse
-from support.program import Program
-from support.sse_server import SseServer
 from support.x11 import frame_extents, geometry, role_window, wait_until
 
 HOTKEY = "ctrl+alt+t"
@@ -31,23 +29,20 @@ def by_text(r, request):
 
 
 @pytest.fixture(scope="module")
-def service():
-    s = SseServer()
-    s.route(PATH, by_text)
-    yield s
-    s.close()
+def service(module_sse_server):
+    module_sse_server.route(PATH, by_text)
+    return module_sse_server
 
 
 @pytest.fixture(scope="module")
-def program(desktop, service, module_collector, tmp_path_factory):
+def program(module_launch, service, tmp_path_factory):
     home = tmp_path_factory.mktemp("main-hotkey-home")
     write_config(home, {**openai_at(service, PATH), "hotkey": HOTKEY, "defaultTargetLanguage": "de",
                         "runAtStartup": True})
-    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
+    p = module_launch(home=home, args=["--silently"])
     p.wait_for_page("translator")
     p.wait_for_hotkey(HOTKEY)
-    yield p
-    p.stop()
+    return p
 
 
 def page_answer(program):

@@ -1,7 +1,9 @@
 """Reading HTTP/1.1 messages off a raw socket, for the loopback servers that
 must log exactly what arrived, and the accept loop they share."""
+import errno
 import socket
 import threading
+import time
 
 
 class Closed(Exception):
@@ -70,11 +72,24 @@ class Listener:
         family = socket.AF_INET6 if ":" in host else socket.AF_INET
         self.sock = socket.socket(family, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind((host, port))
+        self._bind(host, port)
         self.sock.listen(64)
         self.port = self.sock.getsockname()[1]
         self.serve = serve
         threading.Thread(target=self._accept, daemon=True).start()
+
+    def _bind(self, host, port):
+        # A fixed port (a service's default address) may be held for a while by
+        # another suite running on the same machine: wait for it to be free.
+        deadline = time.monotonic() + (60 if port else 0)
+        while True:
+            try:
+                self.sock.bind((host, port))
+                return
+            except OSError as err:
+                if err.errno != errno.EADDRINUSE or time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
 
     def close(self):
         try:
