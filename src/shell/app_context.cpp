@@ -41,8 +41,24 @@ void apply_address_overrides(nlohmann::json& endpoints)
     }
 }
 
+// A source written "{endpoint:<name>}" stands for the origin of that address
+// of the endpoints file, so that the policy admits the address a test
+// replaced at run time as it admits the built-in one.
+std::string policy_source(const std::string& source, const nlohmann::json& endpoints)
+{
+    static const std::string prefix = "{endpoint:";
+    if (source.rfind(prefix, 0) != 0 || source.back() != '}')
+        return source;
+    const std::string name = source.substr(prefix.size(), source.size() - prefix.size() - 1);
+    const std::string address = endpoints["addresses"].value(name, std::string());
+    const std::size_t scheme_end = address.find("://");
+    if (scheme_end == std::string::npos)
+        panic("the content-security policy names the endpoint " + name + ", which has no address");
+    return address.substr(0, address.find('/', scheme_end + 3));
+}
+
 // The configuration names each directive with its list of sources.
-std::string policy_text(const nlohmann::json& directives)
+std::string policy_text(const nlohmann::json& directives, const nlohmann::json& endpoints)
 {
     std::string text;
     for (const auto& [directive, sources] : directives.items()) {
@@ -50,7 +66,7 @@ std::string policy_text(const nlohmann::json& directives)
             text += "; ";
         text += directive;
         for (const auto& source : sources)
-            text += " " + source.get<std::string>();
+            text += " " + policy_source(source.get<std::string>(), endpoints);
     }
     return text;
 }
@@ -60,6 +76,8 @@ std::string policy_text(const nlohmann::json& directives)
 void build_app_context()
 {
     auto ctx = std::make_unique<AppContext>();
+    ctx->endpoints = parse_constant(detail::endpoints_text(), "endpoints");
+    apply_address_overrides(ctx->endpoints);
     nlohmann::json config = parse_constant(detail::builtin_config_text(), "configuration");
     try {
         ctx->product_name = config.at("productName");
@@ -71,13 +89,11 @@ void build_app_context()
         ctx->plugins = config.at("plugins");
         const nlohmann::json& csp = config.at("security").at("csp");
         if (!csp.is_null())
-            ctx->content_security_policy = policy_text(csp);
+            ctx->content_security_policy = policy_text(csp, ctx->endpoints);
     } catch (const nlohmann::json::exception& e) {
         panic(std::string("the built-in configuration lacks a setting: ") + e.what());
     }
     ctx->capabilities = parse_constant(detail::capabilities_text(), "access-control tables");
-    ctx->endpoints = parse_constant(detail::endpoints_text(), "endpoints");
-    apply_address_overrides(ctx->endpoints);
     ctx->plugins["updater"]["endpoints"] = nlohmann::json::array({ctx->endpoints["addresses"].value("updateManifest", "")});
     ctx->plugins["updater"]["pubkey"] = ctx->endpoints["keys"].value("updatePublicKey", "");
     for (auto& [name, text] : detail::window_api_scripts())

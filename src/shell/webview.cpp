@@ -182,7 +182,9 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer user_data)
 
 std::string page_prelude(const std::string& label)
 {
-    nlohmann::ordered_json internals = {{"label", label}};
+    // The addresses (never the keys) of the endpoints file as the program
+    // runs, so that the pages follow a run-time replacement of them.
+    nlohmann::ordered_json internals = {{"label", label}, {"addresses", app_context().endpoints["addresses"]}};
     std::string script = "window.__QUOLVA_INTERNALS__ = " + internals.dump() + ";\n";
     for (const auto& api : app_context().window_api_scripts)
         script += api + "\n";

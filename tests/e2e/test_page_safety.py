@@ -3,9 +3,9 @@ pages' content-security policy refuses every script that is not the
 program's own, and a click on a link never navigates the page or runs
 script; http and https links open in the user's browser."""
 import json
-import os
 import time
 
+from support.browser_home import browser_home
 from support.sse_server import body
 from support.x11 import geometry, role_window, wait_until
 
@@ -72,26 +72,6 @@ def test_a_page_runs_no_script_but_its_own_and_reaches_no_other_address(program,
     assert program.js("translator", "return 6 * 7") == 42
     assert program.js("translator", PAGE_NEEDS) == {"kitVariables": True, "frameBackground": "rgb(255, 255, 255)",
                                                      "dataImage": 1, "blobImage": 1}
-
-
-def browser_home(tmp_path):
-    """A home whose default handler of http, https and mailto addresses logs each address it is given."""
-    home = tmp_path / "home"
-    log = tmp_path / "opened.txt"
-    apps = home / ".local" / "share" / "applications"
-    apps.mkdir(parents=True)
-    browser = tmp_path / "browser"
-    browser.write_text(f'#!/bin/sh\nprintf "%s\\n" "$1" >> {log}\n')
-    os.chmod(browser, 0o755)
-    (apps / "quolva-test-browser.desktop").write_text(
-        "[Desktop Entry]\nType=Application\nName=Test browser\n"
-        f"Exec={browser} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n")
-    config = home / ".config"
-    config.mkdir(parents=True)
-    (config / "mimeapps.list").write_text(
-        "[Default Applications]\n" + "".join(f"x-scheme-handler/{s}=quolva-test-browser.desktop\n"
-                                             for s in ("http", "https", "mailto")))
-    return home, log
 
 
 # Each link in turn covers the whole page, so that a real click in the

@@ -18,9 +18,10 @@ PATH = "/v1/chat/completions"
 
 VIEW = """
 const value = (id) => document.querySelector(`[data-testid="${id}"]`);
+// The answer area shows once the view has a text to answer.
 const answer = value('translator-answer');
 return {source: value('translator-source').value, target: value('translator-target').value,
-        answer: answer.textContent, done: !answer.dataset.translating,
+        answer: answer?.textContent ?? '', done: Boolean(answer) && !answer.dataset.translating,
         error: value('translator-error')?.textContent ?? null};
 """
 

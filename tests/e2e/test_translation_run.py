@@ -80,8 +80,9 @@ def program(module_launch, service, tmp_path_factory):
 
 VIEW = """
 const value = (id) => document.querySelector(`[data-testid="${id}"]`);
+// The answer area shows once the view has a text to answer.
 const answer = value('translator-answer');
-return {answer: answer.textContent, translating: answer.dataset.translating === 'true',
+return {answer: answer?.textContent ?? '', translating: answer?.dataset.translating === 'true',
         caption: value('translator-caption')?.textContent ?? '', error: value('translator-error')?.textContent ?? null,
         editor: value('translator-editor').value,
         toasts: [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent)};

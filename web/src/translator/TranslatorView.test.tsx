@@ -4,19 +4,30 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { SWRConfig } from 'swr';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { FakeShell } from '../../tests/support/fakeShell';
 import { i18nOptions } from '../i18n/setup';
 import { pageFlags } from '../page/pageState';
 import { setExternalText } from './externalText';
-import { answers, hangs, resetWorld, service } from './testing/fakeTranslator';
+import { answers, hangs, historyRecords, resetWorld, service } from './testing/fakeTranslator';
 import { TranslatorView, type TranslatorViewProps } from './TranslatorView';
 
 vi.mock('../engines/registry', async (original) => (await import('./testing/fakeTranslator')).engineMock(original));
 vi.mock('sonner', async () => (await import('./testing/fakeTranslator')).toastMock());
 
+// The DOM here lays nothing out; an 800 px header has room for every action button.
+const clientWidth = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'clientWidth');
 beforeAll(async () => {
   await i18next.use(initReactI18next).init({ ...i18nOptions, lng: 'en' });
+  Object.defineProperty(HTMLElement.prototype, 'clientWidth', {
+    configurable: true,
+    get(this: HTMLElement) {
+      return this.dataset.translatorHeader !== undefined ? 800 : 0;
+    },
+  });
+});
+afterAll(() => {
+  if (clientWidth) Object.defineProperty(HTMLElement.prototype, 'clientWidth', clientWidth);
 });
 afterEach(() => {
   cleanup();
@@ -42,12 +53,13 @@ async function mount(settings: Record<string, unknown> = {}, props: Partial<Tran
   setExternalText('');
   const result = render(<View {...props} />);
   await vi.waitFor(() => expect(actionButton('Translate')?.dataset.selected).toBe('true'));
+  await vi.waitFor(() => expect(actionButtons()).toHaveLength(5));
   return result;
 }
 
 // The action buttons are named after their ids, which the database gives anew in every test.
 const actionButtons = () => screen.queryAllByTestId(/^action-button-\d+$/);
-const actionButton = (name: string) => actionButtons().find((b) => b.textContent === name);
+const actionButton = (name: string) => actionButtons().find((b) => b.getAttribute('aria-label') === name);
 
 const editor = () => byId('translator-editor') as HTMLTextAreaElement;
 
@@ -64,7 +76,9 @@ describe('translator view', () => {
   it('shows one button per action, the default one selected, and translates the text on Enter', async () => {
     await mount();
     const buttons = actionButtons();
-    expect(buttons.map((b) => b.textContent)).toEqual(['Translate', 'Polishing', 'Summarize', 'Analyze', 'Explain Code']);
+    expect(buttons.map((b) => b.getAttribute('aria-label'))).toEqual(['Translate', 'Polishing', 'Summarize', 'Analyze', 'Explain Code']);
+    // Only the selected button shows its name.
+    expect(buttons.map((b) => b.textContent)).toEqual(['Translate', '', '', '', '']);
     expect(buttons.filter((b) => b.dataset.selected)).toHaveLength(1);
     expect(editor().getAttribute('rows')).toBe('10');
     await typeAndPressEnter('hello world');
@@ -162,5 +176,102 @@ describe('translator view', () => {
     expect(shell.calls.map((c) => c.cmd)).toContain('show_updater_window');
     act(() => shell.deliver('update-status-changed', null));
     await vi.waitFor(() => expect(screen.queryByText('Update v2.1.0')).toBeNull());
+  });
+});
+
+describe('translator view controls', () => {
+  it('swaps the answer into the box and translates it back', async () => {
+    await mount();
+    await typeAndPressEnter('hello world');
+    service.reply = answers('hello world');
+    fireEvent.click(byId('translator-swap')!);
+    await vi.waitFor(() => expect(service.requests).toHaveLength(2));
+    expect(editor().value).toBe('Bonjour');
+    expect((byId('translator-source') as HTMLSelectElement).value).toBe('fr');
+    expect((byId('translator-target') as HTMLSelectElement).value).toBe('en');
+    expect(service.requests[1].commandPrompt).toContain('Bonjour');
+    expect(document.activeElement).toBe(editor());
+  });
+
+  it('runs a word lookup for a selected word, and none once the whole text is selected', async () => {
+    await mount();
+    await typeAndPressEnter('hello world');
+    editor().setSelectionRange(6, 11);
+    fireEvent.mouseUp(editor());
+    await vi.waitFor(() => expect(service.requests).toHaveLength(2));
+    expect(service.requests[1].commandPrompt).toContain('world');
+    expect(document.querySelector('.tarvik-hit-selected')?.textContent).toBe('world');
+    editor().setSelectionRange(0, 11);
+    fireEvent.mouseUp(editor());
+    await vi.waitFor(() => expect(document.querySelector('.tarvik-hit-selected')).toBeNull());
+    // Back to the text without a word: answered from the cache.
+    expect(service.requests).toHaveLength(2);
+    expect(text('translator-answer')).toBe('Bonjour');
+  });
+
+  it('shows its sign: stopped after Stop, fine again after a later run', async () => {
+    await mount();
+    service.reply = hangs;
+    fireEvent.change(editor(), { target: { value: 'hello world' } });
+    fireEvent.click(byId('translator-submit')!);
+    await vi.waitFor(() => expect(text('translator-sign')).toBe('✍️'));
+    fireEvent.click(byId('translator-stop')!);
+    await vi.waitFor(() => expect(text('translator-sign')).toBe('⏹️'));
+    // The box holds the last run's text, so Submit is hidden; Enter runs it again.
+    expect(byId('translator-submit')).toBeNull();
+    service.reply = answers('Bonjour');
+    fireEvent.keyDown(editor(), { key: 'Enter' });
+    await vi.waitFor(() => expect(text('translator-sign')).toBe('👍'));
+    expect(text('translator-caption')).toBe('Translated');
+  });
+
+  it('inserts the answer with Ctrl+Shift+Enter and tells how it went', async () => {
+    await mount();
+    const { toast } = await import('sonner');
+    fireEvent.keyDown(document, { key: 'Enter', ctrlKey: true, shiftKey: true });
+    expect(shell.calls.filter((c) => c.cmd === 'insert_translation_into_previous_input')).toHaveLength(0);
+    await typeAndPressEnter('hello world');
+    shell.commands.insert_translation_into_previous_input = () => null;
+    fireEvent.keyDown(editor(), { key: 'Enter', ctrlKey: true, shiftKey: true });
+    await vi.waitFor(() => expect(toast).toHaveBeenLastCalledWith('Inserted into previous input', { icon: '✅', duration: 2000 }));
+    shell.commands.insert_translation_into_previous_input = () => Promise.reject('no window to go back to');
+    fireEvent.click(byId('translator-insert')!);
+    await vi.waitFor(() => expect(toast).toHaveBeenLastCalledWith('Failed to insert into previous input', { icon: '⚠️', duration: 3000 }));
+    const inserted = shell.calls.filter((c) => c.cmd === 'insert_translation_into_previous_input').map((c) => c.args.text);
+    expect(inserted).toEqual(['Bonjour', 'Bonjour']);
+    // Ctrl+Shift+Enter in the box submitted nothing.
+    expect(service.requests).toHaveLength(1);
+  });
+
+  it('clears the box, the answer and the state with Clear input', async () => {
+    await mount();
+    await typeAndPressEnter('hello world');
+    fireEvent.click(byId('translator-clear')!);
+    await vi.waitFor(() => expect(byId('translator-answer')).toBeNull());
+    expect(editor().value).toBe('');
+    expect(document.activeElement).toBe(editor());
+  });
+
+  it('translates a word of the answer picked from the dictionary card, with the translate action', async () => {
+    await mount();
+    fireEvent.click(actionButton('Summarize')!);
+    service.reply = answers('summary of the text');
+    await typeAndPressEnter('a long text to summarise');
+    const word = document.querySelector('[data-word-link="summary"]') as HTMLElement;
+    service.reply = answers('résumé');
+    fireEvent.click(word);
+    await vi.waitFor(() => expect(service.requests).toHaveLength(2));
+    expect(editor().value).toBe('summary');
+    expect(actionButton('Translate')?.dataset.selected).toBe('true');
+    await vi.waitFor(() => expect(text('translator-answer')).toBe('résumé'));
+  });
+
+  it('keeps the token count of the box with the history record', async () => {
+    await mount();
+    fireEvent.change(editor(), { target: { value: 'hello world' } });
+    await vi.waitFor(() => expect(text('translator-token-count')).toBe('2 tokens'), { timeout: 5000 });
+    fireEvent.keyDown(editor(), { key: 'Enter' });
+    await vi.waitFor(async () => expect((await historyRecords()).map((r) => r.tokenCount)).toEqual([2]));
+    expect(byId('translator-token-count')).toBeNull();
   });
 });

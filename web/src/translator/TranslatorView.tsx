@@ -1,22 +1,43 @@
-// The translator view that the translator window shows: the language
-// selectors, one button per action, the input box, the run's buttons, the
-// answer with its caption and error, back and forward, and the footer with
-// the settings toggle and the update button. The page hands it new texts
-// through the external text and a new `uuid`.
+// The translator view that the translator window shows: the header with the
+// language selectors and the action buttons, the country notice, the input
+// box with its tools, the answer area and the footer. The page hands it new
+// texts through the external text and a new `uuid`; the session (see
+// translatorSession.ts) holds the state and runs the translations.
+//
+// Image input is a seam: the `imageInput` property renders the image
+// recogniser's controls at the left of the tool row, inside the input area
+// (an element with `data-translator-input-area` and `position: relative`, so
+// an overlay with `position: absolute; inset: 0` covers it), and hands its
+// results to the view through the `ImageInputSeam` it is given.
 
-import { Box, Button, Group, NativeSelect, Stack, Text, Textarea } from '@mantine/core';
-import { useCallback, useEffect, useRef, type CSSProperties, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
-import { commands } from '../bindings';
-import { sourceLanguages, targetLanguages } from '../lang';
+import { Box } from '@mantine/core';
+import { useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useShowSettings } from '../page/pageState';
-import type { Action } from '../prompts';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
 import { useBackForwardKeys, type Move } from './backForwardKeys';
 import { useExternalText } from './externalText';
+import { AnswerArea, textDirection } from './layout/AnswerArea';
+import { CountryNotice } from './layout/CountryNotice';
+import { InputBox } from './layout/InputBox';
+import { insertAnswer, isInsertChord } from './layout/insertAnswer';
+import { ToolRow } from './layout/ToolRow';
+import { TranslatorFooter } from './layout/TranslatorFooter';
+import { TranslatorHeader } from './layout/TranslatorHeader';
+import { useScrollShadows } from './layout/useScrollShadows';
+import { useSpokenRange } from './layout/useSpokenRange';
 import { lacksCredentials } from './settingsCredentials';
 import { useTranslatorSession } from './useTranslatorSession';
+import './layout/translatorLayout.css';
+
+// What the image recogniser may do to the view.
+export interface ImageInputSeam {
+  // A recognition begins: the state's text is emptied, so nothing is translated meanwhile.
+  beginRecognition(): void;
+  // The recognised text is shown in the box and translated with the selected
+  // action; with no action selected it is dropped.
+  submitRecognisedText(text: string): Promise<void>;
+}
 
 export interface TranslatorViewProps {
   uuid: string;
@@ -33,13 +54,8 @@ export interface TranslatorViewProps {
   // Called with the settings as read just before a save of the settings panel.
   onSettingsSave?: (oldSettings: Settings) => void;
   onSettingsShow?: (open: boolean) => void;
+  imageInput?: (seam: ImageInputSeam) => ReactNode;
 }
-
-const sourceOptions = sourceLanguages.map((l) => ({ value: l.code, label: l.name }));
-const targetOptions = targetLanguages.map((l) => ({ value: l.code, label: l.name }));
-
-// The composition of an input method owns its Enter.
-const isComposing = (e: KeyboardEvent<HTMLTextAreaElement>) => e.nativeEvent.isComposing || e.keyCode === 229;
 
 function useLatest<T>(value: T) {
   const ref = useRef(value);
@@ -50,14 +66,16 @@ function useLatest<T>(value: T) {
 }
 
 export function TranslatorView(props: TranslatorViewProps) {
-  const { uuid, showLogo, showSettingsIcon, autoFocus, defaultShowSettings, editorRows, containerStyle } = props;
-  const { t } = useTranslation();
+  const { uuid, showLogo, showSettingsIcon, autoFocus, defaultShowSettings, editorRows, containerStyle, imageInput } = props;
   const [session, view] = useTranslatorSession();
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
   const editorRef = useRef<HTMLTextAreaElement>(null);
-  const latest = useLatest({ externalText, showSettings: props.showSettings, onSettingsShow: props.onSettingsShow });
+  const speakButton = useRef<HTMLButtonElement>(null);
+  const root = useRef<HTMLDivElement>(null);
+  const latest = useLatest({ externalText, showSettings: props.showSettings, onSettingsShow: props.onSettingsShow, view });
+  const focusEditor = useCallback(() => editorRef.current?.focus(), []);
 
   useEffect(() => {
     if (settings) void session.setSettings(settings);
@@ -68,9 +86,9 @@ export function TranslatorView(props: TranslatorViewProps) {
   // follows the page's wish, so a new text closes an open panel.
   useEffect(() => {
     void session.applyExternalText(latest.current.externalText);
-    editorRef.current?.focus();
+    focusEditor();
     setSettingsOpen(latest.current.showSettings ?? false);
-  }, [session, uuid, latest, setSettingsOpen]);
+  }, [session, uuid, latest, setSettingsOpen, focusEditor]);
 
   useEffect(() => {
     if (defaultShowSettings && settings && lacksCredentials(settings)) setSettingsOpen(true);
@@ -78,137 +96,102 @@ export function TranslatorView(props: TranslatorViewProps) {
 
   useEffect(() => {
     latest.current.onSettingsShow?.(settingsOpen);
-  }, [settingsOpen, latest]);
+    focusEditor();
+  }, [settingsOpen, latest, focusEditor]);
+
+  useEffect(() => {
+    window.addEventListener('focus', focusEditor);
+    return () => window.removeEventListener('focus', focusEditor);
+  }, [focusEditor]);
 
   const move = useCallback((m: Move) => (m === 'back' ? session.back() : session.forward()), [session]);
   useBackForwardKeys(move);
 
-  const onEditorKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (e.key !== 'Enter' || e.shiftKey || isComposing(e)) return;
-    e.preventDefault();
-    void session.submit();
+  useEffect(() => {
+    const onKeyDown = (e: KeyboardEvent) => {
+      if (!isInsertChord(e)) return;
+      const { answer } = latest.current.view;
+      if (!answer) return;
+      e.preventDefault();
+      void insertAnswer(answer);
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [latest]);
+
+  // The word spoken from the input box: the selected word, else the whole text.
+  const spokenFromBox = view.selectedWord || view.editorText;
+  const selectedAt = view.selectedWord ? view.editorText.indexOf(view.selectedWord) : 0;
+  const boxSpeech = useSpokenRange(spokenFromBox, view.sourceLang || 'en', Math.max(0, selectedAt));
+
+  const openDetails = useCallback(
+    (word: string) => {
+      setSettingsOpen(false);
+      void session.openDetails(word).then(focusEditor);
+    },
+    [session, setSettingsOpen, focusEditor],
+  );
+
+  const seam: ImageInputSeam = {
+    beginRecognition: () => session.beginRecognition(),
+    submitRecognisedText: (text) => session.applyRecognisedText(text),
   };
 
-  const actionLabel = (action: Action) => (action.mode ? t(action.name) : action.name);
-  const isSelected = (action: Action) => view.selectedAction?.id === action.id;
-  const canMove = view.canBack || view.canForward;
+  useScrollShadows(root, view);
+  const showsAnswer = Boolean(view.state.text) && view.selectedAction?.id === view.state.action?.id;
+  const blur = settings?.enableBackgroundBlur;
 
   return (
-    <Stack data-translator-view="" gap="sm" p="md" style={containerStyle}>
-      <Group gap="xs" wrap="nowrap">
-        {showLogo && <Text fw={700}>Quolva Translator</Text>}
-        <NativeSelect
-          data-testid="translator-source"
-          data={sourceOptions}
-          value={view.sourceLang}
-          onChange={(e) => session.chooseSource(e.currentTarget.value)}
-          disabled={view.selectedAction?.mode === 'explain-code'}
+    <div
+      ref={root}
+      data-translator-view=""
+      className={blur ? 'quolva-translator quolva-translator-blur' : 'quolva-translator'}
+      style={{ fontSize: settings?.uiFontSize, ...containerStyle }}
+    >
+      <TranslatorHeader session={session} view={view} showLogo={showLogo} top={containerStyle?.paddingTop} onSwapped={focusEditor} />
+      <div className="quolva-translator-content">
+        <Box className="quolva-input-area" data-translator-input-area="" dir={textDirection(view.sourceLang)}>
+          <CountryNotice settings={settings} settingsOpen={settingsOpen} />
+          <InputBox
+            session={session}
+            view={view}
+            settings={settings}
+            editor={editorRef}
+            rows={editorRows}
+            autoFocus={autoFocus}
+            speaking={boxSpeech.range}
+            onWordSelected={() => speakButton.current?.click()}
+          />
+          <ToolRow
+            session={session}
+            view={view}
+            tts={settings?.tts}
+            imageInput={imageInput?.(seam)}
+            speakButton={speakButton}
+            onWordBoundary={boxSpeech.onWordBoundary}
+            onPlaybackEnd={boxSpeech.onPlaybackEnd}
+            onCleared={focusEditor}
+          />
+        </Box>
+        {showsAnswer && (
+          <AnswerArea
+            session={session}
+            view={view}
+            settings={settings}
+            toolRowRetries={!view.translating && Boolean(view.answer) && Boolean(view.editorText)}
+            onOpenDetails={openDetails}
+          />
+        )}
+      </div>
+      {showSettingsIcon && (
+        <TranslatorFooter
+          session={session}
+          view={view}
+          settings={settings}
+          settingsOpen={settingsOpen}
+          onToggleSettings={() => setSettingsOpen((open) => !open)}
         />
-        <NativeSelect
-          data-testid="translator-target"
-          data={targetOptions}
-          value={view.targetLang}
-          onChange={(e) => session.chooseTarget(e.currentTarget.value)}
-          disabled={view.selectedAction?.mode === 'polishing'}
-        />
-      </Group>
-      <Group gap="xs">
-        {view.actions.map((action) => (
-          <Button
-            key={action.id}
-            data-testid={`action-button-${action.id}`}
-            data-selected={isSelected(action) || undefined}
-            className={isSelected(action) ? '__tarvik-activate-action' : undefined}
-            variant={isSelected(action) ? 'filled' : 'default'}
-            size="xs"
-            onClick={() => void session.selectAction(action)}
-          >
-            {actionLabel(action)}
-          </Button>
-        ))}
-      </Group>
-      <Textarea
-        ref={editorRef}
-        data-testid="translator-editor"
-        rows={editorRows}
-        autoFocus={autoFocus}
-        spellCheck={false}
-        value={view.editorText}
-        onChange={(e) => session.setEditorText(e.currentTarget.value)}
-        onKeyDown={onEditorKeyDown}
-        styles={{ input: { fontSize: settings?.fontSize } }}
-      />
-      <Group gap="xs">
-        <Button data-testid="translator-submit" size="xs" onClick={() => void session.submit()}>
-          {t('Submit')}
-        </Button>
-        {view.translating && (
-          <Button data-testid="translator-stop" size="xs" variant="default" onClick={() => session.stopRun()}>
-            {t('Stop')}
-          </Button>
-        )}
-        {!view.translating && (view.answer || view.error) && (
-          <Button data-testid="translator-retry" size="xs" variant="default" onClick={() => session.retry()}>
-            {t('Retry')}
-          </Button>
-        )}
-      </Group>
-      <Box>
-        <Text data-testid="translator-caption" size="sm" c={view.error ? 'red' : 'dimmed'}>
-          {view.caption && t(view.caption)}
-        </Text>
-        {view.error && (
-          <Text data-testid="translator-error" c="red" style={{ whiteSpace: 'pre-wrap' }}>
-            {view.error}
-          </Text>
-        )}
-        <Text
-          data-testid="translator-answer"
-          data-translating={view.translating || undefined}
-          style={{ whiteSpace: 'pre-wrap', fontSize: settings?.fontSize, userSelect: 'text' }}
-        >
-          {view.answer}
-        </Text>
-      </Box>
-      <Group gap="xs">
-        {showSettingsIcon && (
-          <Button
-            data-testid="translator-settings"
-            size="xs"
-            variant="subtle"
-            title={settingsOpen ? t('Go to Translator') : t('Go to Settings')}
-            onClick={() => setSettingsOpen((open) => !open)}
-          >
-            {settingsOpen ? t('Go back') : t('Go to Settings')}
-          </Button>
-        )}
-        {canMove && (
-          <>
-            <Button data-testid="translator-back" size="xs" variant="subtle" disabled={!view.canBack} onClick={() => session.back()}>
-              {t('Back')}
-            </Button>
-            <Button
-              data-testid="translator-forward"
-              size="xs"
-              variant="subtle"
-              disabled={!view.canForward}
-              onClick={() => session.forward()}
-            >
-              {t('Forward')}
-            </Button>
-          </>
-        )}
-        {view.updateResult && (
-          <Button
-            size="xs"
-            variant="subtle"
-            title={`${t('A new version is available!')} ${view.updateResult.version}`}
-            onClick={() => void commands.showUpdaterWindow().catch((e: unknown) => console.error(e))}
-          >
-            {t('Update')} v{view.updateResult.version}
-          </Button>
-        )}
-      </Group>
-    </Stack>
+      )}
+    </div>
   );
 }

@@ -122,6 +122,7 @@ export class TranslatorSession {
   private inputSeq = 0;
   private settingsSeq = 0;
   private settings: Settings | undefined;
+  private tokenCount = 0;
 
   private readonly cache = new LruCache<string>(TRANSLATION_CACHE_SIZE);
   private readonly stack = new BackForwardStack();
@@ -227,6 +228,12 @@ export class TranslatorSession {
     if (prepared) this.setState({ ...prepared, action });
   }
 
+  // A click on an action button; polishing keeps the text's own language.
+  async pickAction(action: Action): Promise<void> {
+    if (action.mode === 'polishing' && this.view.sourceLang) this.view.targetLang = this.view.sourceLang;
+    await this.selectAction(action);
+  }
+
   chooseSource(code: string): void {
     this.inputSeq += 1;
     this.view.sourceLang = code;
@@ -261,6 +268,63 @@ export class TranslatorSession {
       console.error('submit failed:', e);
       toast(errorText(e), { icon: '❌', duration: TOAST_MS });
     }
+  }
+
+  // A selection inside the input box; only the translate action looks up a
+  // selected word, every other action keeps it empty.
+  selectWord(word: string): void {
+    const selected = this.view.selectedAction?.mode === 'translate' ? word : '';
+    if (selected === this.view.selectedWord) return;
+    this.view.selectedWord = selected;
+    this.commit();
+  }
+
+  // The answer becomes the text, translated back from the target into the source.
+  swap(): void {
+    this.inputSeq += 1;
+    const sourceLang = this.view.targetLang || 'en';
+    const targetLang = this.view.sourceLang;
+    const text = this.view.answer;
+    Object.assign(this.view, { sourceLang, targetLang, editorText: text, selectedWord: '' });
+    this.setState({ ...this.state, text, sourceLang, targetLang });
+  }
+
+  // A word of the answer becomes the next translation, with the translate action.
+  async openDetails(word: string): Promise<void> {
+    const action = this.view.actions.find((a) => a.mode === 'translate') ?? this.view.selectedAction;
+    Object.assign(this.view, { selectedWord: '', editorText: word, selectedAction: action });
+    this.commit();
+    if (!action) return;
+    const prepared = await this.prepareOrReport(word, action);
+    if (prepared) this.setState({ ...prepared, action });
+  }
+
+  // Empties the box, the answer and the state's text.
+  clearInput(): void {
+    this.inputSeq += 1;
+    Object.assign(this.view, { editorText: '', answer: '', error: '', selectedWord: '' });
+    this.setState({ ...this.state, text: '' });
+  }
+
+  // An image is being recognised: nothing is translated meanwhile.
+  beginRecognition(): void {
+    this.inputSeq += 1;
+    this.setState({ ...this.state, text: '' });
+  }
+
+  // Recognised text is translated with the selected action; with none it is dropped.
+  async applyRecognisedText(text: string): Promise<void> {
+    const action = this.view.selectedAction;
+    if (!action || !text) return;
+    Object.assign(this.view, { editorText: text, selectedWord: '' });
+    this.commit();
+    const prepared = await this.prepareOrReport(text, action);
+    if (prepared) this.setState({ ...prepared, action });
+  }
+
+  // The input box's token count, kept with the history records.
+  setTokenCount(count: number): void {
+    this.tokenCount = count;
   }
 
   retry(): void {
@@ -593,8 +657,7 @@ export class TranslatorSession {
       state,
       answer: this.view.answer,
       wordMode: this.view.wordMode,
-      // FIXME: the input box's token counter is not built yet; records carry 0 until it is.
-      tokenCount: 0,
+      tokenCount: this.tokenCount,
       settingProvider: this.settings?.provider,
       settingModel: this.settings?.apiModel,
     });

@@ -1,0 +1,115 @@
+// The footer: the settings toggle, back and forward while a move is
+// possible, the service and model that answer, the update button while an
+// update is known, and the history window.
+
+import { Button, Group, Text, Tooltip } from '@mantine/core';
+import { useTranslation } from 'react-i18next';
+import MdArrowBack from 'md-icon:MdArrowBack';
+import MdArrowForward from 'md-icon:MdArrowForward';
+import MdHistory from 'md-icon:MdHistory';
+import MdSettings from 'md-icon:MdSettings';
+import { commands } from '../../bindings';
+import type { Settings } from '../../settings/settingKeys';
+import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';
+
+interface FooterProps {
+  session: TranslatorSession;
+  view: TranslatorSnapshot;
+  settings?: Settings;
+  settingsOpen: boolean;
+  onToggleSettings: () => void;
+}
+
+const report = (e: unknown) => console.error(e);
+
+// The service, model and thinking note of the "Powered by" line.
+export function poweredBy(view: Pick<TranslatorSnapshot, 'selectedAction' | 'state'>, settings?: Settings) {
+  const action = view.selectedAction;
+  const provider = action?.provider || settings?.provider || '';
+  const model = action?.apiModel || view.state.engineModel || '';
+  const thinking = provider === 'Claude' && (action?.thinking ?? settings?.claudeThinking ?? false);
+  return { provider, model, thinking };
+}
+
+export function TranslatorFooter({ session, view, settings, settingsOpen, onToggleSettings }: FooterProps) {
+  const { t } = useTranslation();
+  const { provider, model, thinking } = poweredBy(view, settings);
+  const update = view.updateResult;
+  return (
+    <Group component="footer" className="quolva-translator-footer" justify="space-between" wrap="nowrap" gap="xs">
+      <Group gap={4} wrap="nowrap">
+        <Tooltip label={settingsOpen ? t('Go to Translator') : t('Go to Settings')}>
+          <Button
+            data-testid="translator-settings"
+            size="compact-xs"
+            variant="subtle"
+            color="gray"
+            leftSection={settingsOpen ? <MdArrowBack /> : <MdSettings />}
+            onClick={onToggleSettings}
+          >
+            {settingsOpen ? t('Go back') : t('Go to Settings')}
+          </Button>
+        </Tooltip>
+        {(view.canBack || view.canForward) && (
+          <>
+            <Tooltip label={t('Back')}>
+              <Button
+                data-testid="translator-back"
+                size="compact-xs"
+                variant="subtle"
+                color="gray"
+                aria-label={t('Back')}
+                disabled={!view.canBack}
+                onClick={() => session.back()}
+              >
+                <MdArrowBack />
+              </Button>
+            </Tooltip>
+            <Tooltip label={t('Forward')}>
+              <Button
+                data-testid="translator-forward"
+                size="compact-xs"
+                variant="subtle"
+                color="gray"
+                aria-label={t('Forward')}
+                disabled={!view.canForward}
+                onClick={() => session.forward()}
+              >
+                <MdArrowForward />
+              </Button>
+            </Tooltip>
+          </>
+        )}
+      </Group>
+      <Text size="xs" c="dimmed" truncate="end" data-testid="translator-powered-by">
+        {t('Powered by')} {provider}
+        {model && ` ${model}`}
+        {thinking && t(' · Thinking Mode')}
+      </Text>
+      <Group gap={4} wrap="nowrap">
+        {update && (
+          <Tooltip label={`${t('A new version is available!')} ${update.version}`}>
+            <Button
+              data-testid="translator-update"
+              size="compact-xs"
+              variant="light"
+              onClick={() => void commands.showUpdaterWindow().catch(report)}
+            >
+              {t('Update')} v{update.version}
+            </Button>
+          </Tooltip>
+        )}
+        <Button
+          data-testid="translator-history"
+          size="compact-xs"
+          variant="subtle"
+          color="gray"
+          leftSection={<MdHistory />}
+          onClick={() => void commands.showHistoryWindow().catch(report)}
+        >
+          {t('History')}
+        </Button>
+      </Group>
+    </Group>
+  );
+}
