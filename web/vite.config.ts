@@ -1,5 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { ocrAssets } from './buildPlugins/ocrAssets';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -13,7 +14,7 @@ const serviceAddresses = Object.fromEntries(
 // The pages live under pages/ so that the embedded table has no "/index.html"
 // key: every window loads "/pages/index.html" by its full path.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), ocrAssets()],
   define: { __SERVICE_ADDRESSES__: JSON.stringify(serviceAddresses) },
   base: '/',
   server: { port: 3333, strictPort: true },
