@@ -9,6 +9,8 @@ import { useCallback, useEffect, useRef, type CSSProperties, type KeyboardEvent 
 import { useTranslation } from 'react-i18next';
 import { commands } from '../bindings';
 import { sourceLanguages, targetLanguages } from '../lang';
+import { ImageDropArea, UploadImageButton } from '../ocr/ImageInputViews';
+import { useImageInput } from '../ocr/useImageInput';
 import { useShowSettings } from '../page/pageState';
 import type { Action } from '../prompts';
 import type { Settings } from '../settings/settingKeys';
@@ -53,6 +55,7 @@ export function TranslatorView(props: TranslatorViewProps) {
   const { uuid, showLogo, showSettingsIcon, autoFocus, defaultShowSettings, editorRows, containerStyle } = props;
   const { t } = useTranslation();
   const [session, view] = useTranslatorSession();
+  const image = useImageInput(session);
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
@@ -127,18 +130,21 @@ export function TranslatorView(props: TranslatorViewProps) {
           </Button>
         ))}
       </Group>
-      <Textarea
-        ref={editorRef}
-        data-testid="translator-editor"
-        rows={editorRows}
-        autoFocus={autoFocus}
-        spellCheck={false}
-        value={view.editorText}
-        onChange={(e) => session.setEditorText(e.currentTarget.value)}
-        onKeyDown={onEditorKeyDown}
-        styles={{ input: { fontSize: settings?.fontSize } }}
-      />
+      <ImageDropArea image={image}>
+        <Textarea
+          ref={editorRef}
+          data-testid="translator-editor"
+          rows={editorRows}
+          autoFocus={autoFocus}
+          spellCheck={false}
+          value={view.editorText}
+          onChange={(e) => session.setEditorText(e.currentTarget.value)}
+          onKeyDown={onEditorKeyDown}
+          styles={{ input: { fontSize: settings?.fontSize } }}
+        />
+      </ImageDropArea>
       <Group gap="xs">
+        <UploadImageButton image={image} />
         <Button data-testid="translator-submit" size="xs" onClick={() => void session.submit()}>
           {t('Submit')}
         </Button>

@@ -220,6 +220,19 @@ export class TranslatorSession {
     if (prepared) this.setState(prepared);
   }
 
+  // An image is being read: the state's text is emptied, so the answer of
+  // the text before goes.
+  clearText(): void {
+    this.inputSeq += 1;
+    this.setState({ ...this.state, text: '' });
+  }
+
+  // The text read from an image becomes the state like a new text when an
+  // action is selected; without one it is dropped.
+  async applyRecognisedText(text: string): Promise<void> {
+    if (this.view.selectedAction) await this.applyExternalText(text);
+  }
+
   async selectAction(action: Action): Promise<void> {
     this.view.selectedAction = action;
     this.commit();

@@ -18,7 +18,7 @@ export interface FakeShell {
   deliver(event: string, payload: unknown): void;
   listenerCount(event: string): number;
   windowCalls: { op: string; args: unknown[] }[];
-  emitWindowEvent(event: 'window:moved' | 'window:resized', payload: unknown): void;
+  emitWindowEvent(event: 'window:moved' | 'window:resized' | 'window:drag-drop', payload: unknown): void;
 }
 
 export function installFakeShell(target: Record<string, unknown>, options: FakeShellOptions): FakeShell {
@@ -108,6 +108,7 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     unminimize: op('unminimize'),
     onMoved: (handler: Handler) => listen('window:moved', handler, { target: options.label }),
     onResized: (handler: Handler) => listen('window:resized', handler, { target: options.label }),
+    onDragDrop: (handler: Handler) => listen('window:drag-drop', handler, { target: options.label }),
   };
 
   const fsCall = (cmd: string, args: Record<string, unknown>, apply: () => void) =>
