@@ -6,17 +6,15 @@ action and sends it to a loopback OpenAI-compatible service.
 Until the translator view runs translations by itself, the page's own
 services do its part here, subscribed to "change-text" as the view is."""
 import json
-import os
 import time
-from pathlib import Path
 
 import pytest
 
 from support import local_socket
 from support import sse_server as sse
-from support.program import IDENTIFIER
+from support.loopback_settings import CHAT_PATH, loopback_openai_home
 
-PATH = "/v1/chat/completions"
+PATH = CHAT_PATH
 
 FOLLOW_TEXTS = """
 window.__runs = [];
@@ -72,18 +70,8 @@ CASES = [
 @pytest.fixture
 def translating(launch, desktop, sse_server):
     """A program whose settings point the OpenAI provider at the loopback service."""
-    home = Path(desktop.tmp) / f"prompts-{os.getpid()}-{time.monotonic_ns()}"
-    (home / ".config" / IDENTIFIER).mkdir(parents=True)
-    (home / ".config" / IDENTIFIER / "config.json").write_text(json.dumps({
-        "provider": "OpenAI",
-        "apiURL": sse_server.url(""),
-        "apiURLPath": PATH,
-        "apiModel": "gpt-4o-mini",
-        "apiKeys": "test-key",
-        "languageDetectionEngine": "local",
-        "defaultTargetLanguage": "zh-Hans",
-        "writingTargetLanguage": "en",
-    }))
+    home = loopback_openai_home(desktop, sse_server, "prompts", defaultTargetLanguage="zh-Hans",
+                                writingTargetLanguage="en")
     sse_server.route(PATH, sse.sse(ANSWER, delay=0.01))
     p = launch(home=home, args=["--silently"])
     p.wait_for_page("translator")
