@@ -7,8 +7,8 @@ const PNG = '/home/u/shot.png';
 function setUp(files: Record<string, number> = { [PNG]: 100 }) {
   const events: string[] = [];
   const target = {
-    clearText: () => events.push('clear'),
-    applyRecognisedText: async (text: string) => void events.push(`text ${text}`),
+    beginRecognition: () => events.push('clear'),
+    submitRecognisedText: async (text: string) => void events.push(`text ${text}`),
   };
   // One per recognition asked for, in order.
   const jobs: { finish: (text: string) => void; fail: (e: unknown) => void }[] = [];

@@ -12,10 +12,10 @@ export const SUCCESS_STATUS = 'OCR Success';
 
 // The view's side: its translation state.
 export interface RecognisedTextTarget {
-  // Empties the state's text while an image is read.
-  clearText(): void;
-  // Takes the text read: prepared and translated with an action selected, dropped without.
-  applyRecognisedText(text: string): Promise<void>;
+  // A recognition begins: the state's text is emptied, so nothing is translated meanwhile.
+  beginRecognition(): void;
+  // The text read: shown and translated with the selected action, dropped without one.
+  submitRecognisedText(text: string): Promise<void>;
 }
 
 export interface ImageInputServices {
@@ -92,7 +92,7 @@ export class ImageInput {
   private async recognise(image: Blob): Promise<void> {
     const run = ++this.latest;
     clearTimeout(this.statusTimer);
-    this.target.clearText();
+    this.target.beginRecognition();
     this.update({ recognising: true, status: PROCESSING_STATUS });
     let text: string;
     try {
@@ -106,7 +106,7 @@ export class ImageInput {
     if (run !== this.latest) return;
     this.update({ recognising: false, status: SUCCESS_STATUS });
     this.statusTimer = setTimeout(() => this.update({ status: '' }), STATUS_AFTER_MS);
-    await this.target.applyRecognisedText(text);
+    await this.target.submitRecognisedText(text);
   }
 
   private showAlert(alert: string): void {

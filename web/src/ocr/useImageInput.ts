@@ -2,7 +2,7 @@
 // view's translation state, fed by the shell's drag-and-drop event of the
 // window while the view is mounted.
 
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { currentWindow, fs, isDesktopShell } from '../shell';
 import { ImageInput, type ImageInputServices, type ImageInputSnapshot, type RecognisedTextTarget } from './imageInput';
 import { recognizeImage } from './recognizeImage';
@@ -13,13 +13,25 @@ const desktopServices: ImageInputServices = {
   recognize: recognizeImage,
 };
 
-export interface ImageInputHandle {
-  input: ImageInput;
-  snapshot: ImageInputSnapshot;
-}
-
-export function useImageInput(target: RecognisedTextTarget, services = desktopServices): ImageInputHandle {
-  const [input] = useState(() => new ImageInput(target, services));
+export function useImageInput(
+  target: RecognisedTextTarget,
+  services = desktopServices,
+): { input: ImageInput; snapshot: ImageInputSnapshot } {
+  // The view may hand a new target on every render; the latest one is used.
+  const latest = useRef(target);
+  useEffect(() => {
+    latest.current = target;
+  });
+  const [input] = useState(
+    () =>
+      new ImageInput(
+        {
+          beginRecognition: () => latest.current.beginRecognition(),
+          submitRecognisedText: (text) => latest.current.submitRecognisedText(text),
+        },
+        services,
+      ),
+  );
   useEffect(() => {
     if (!isDesktopShell()) return;
     const unlisten = currentWindow()

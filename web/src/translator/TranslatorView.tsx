@@ -9,8 +9,7 @@ import { useCallback, useEffect, useRef, type CSSProperties, type KeyboardEvent 
 import { useTranslation } from 'react-i18next';
 import { commands } from '../bindings';
 import { sourceLanguages, targetLanguages } from '../lang';
-import { ImageDropArea, UploadImageButton } from '../ocr/ImageInputViews';
-import { useImageInput } from '../ocr/useImageInput';
+import { ImageInputTools } from '../ocr/ImageInputTools';
 import { useShowSettings } from '../page/pageState';
 import type { Action } from '../prompts';
 import type { Settings } from '../settings/settingKeys';
@@ -55,7 +54,10 @@ export function TranslatorView(props: TranslatorViewProps) {
   const { uuid, showLogo, showSettingsIcon, autoFocus, defaultShowSettings, editorRows, containerStyle } = props;
   const { t } = useTranslation();
   const [session, view] = useTranslatorSession();
-  const image = useImageInput(session);
+  const imageSeam = {
+    beginRecognition: () => session.beginRecognition(),
+    submitRecognisedText: (text: string) => session.applyRecognisedText(text),
+  };
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
@@ -97,7 +99,7 @@ export function TranslatorView(props: TranslatorViewProps) {
   const canMove = view.canBack || view.canForward;
 
   return (
-    <Stack data-translator-view="" gap="sm" p="md" style={containerStyle}>
+    <Stack data-translator-view="" data-translator-input-area="" pos="relative" gap="sm" p="md" style={containerStyle}>
       <Group gap="xs" wrap="nowrap">
         {showLogo && <Text fw={700}>Quolva Translator</Text>}
         <NativeSelect
@@ -130,21 +132,19 @@ export function TranslatorView(props: TranslatorViewProps) {
           </Button>
         ))}
       </Group>
-      <ImageDropArea image={image}>
-        <Textarea
-          ref={editorRef}
-          data-testid="translator-editor"
-          rows={editorRows}
-          autoFocus={autoFocus}
-          spellCheck={false}
-          value={view.editorText}
-          onChange={(e) => session.setEditorText(e.currentTarget.value)}
-          onKeyDown={onEditorKeyDown}
-          styles={{ input: { fontSize: settings?.fontSize } }}
-        />
-      </ImageDropArea>
+      <Textarea
+        ref={editorRef}
+        data-testid="translator-editor"
+        rows={editorRows}
+        autoFocus={autoFocus}
+        spellCheck={false}
+        value={view.editorText}
+        onChange={(e) => session.setEditorText(e.currentTarget.value)}
+        onKeyDown={onEditorKeyDown}
+        styles={{ input: { fontSize: settings?.fontSize } }}
+      />
       <Group gap="xs">
-        <UploadImageButton image={image} />
+        <ImageInputTools seam={imageSeam} />
         <Button data-testid="translator-submit" size="xs" onClick={() => void session.submit()}>
           {t('Submit')}
         </Button>

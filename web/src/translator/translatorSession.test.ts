@@ -345,7 +345,7 @@ describe('inputs', () => {
   it('empties the state for an image and translates the text read from it like a new text', async () => {
     await open();
     await translateText('hello world');
-    session.clearText();
+    session.beginRecognition();
     await idle();
     expect(view().state.text).toBe('');
     await session.applyRecognisedText('good night');
@@ -356,7 +356,7 @@ describe('inputs', () => {
 
   it('drops the text read from an image while no action is selected', async () => {
     await open({ defaultTranslateMode: 'nop' });
-    session.clearText();
+    session.beginRecognition();
     await session.applyRecognisedText('good night');
     await new Promise((r) => setTimeout(r, 20));
     expect(view()).toMatchObject({ editorText: '', state: { text: '' } });

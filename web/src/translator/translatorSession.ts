@@ -220,9 +220,8 @@ export class TranslatorSession {
     if (prepared) this.setState(prepared);
   }
 
-  // An image is being read: the state's text is emptied, so the answer of
-  // the text before goes.
-  clearText(): void {
+  // An image is being recognised: nothing is translated meanwhile.
+  beginRecognition(): void {
     this.inputSeq += 1;
     this.setState({ ...this.state, text: '' });
   }

@@ -7,8 +7,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { installFakeShell, type FakeShell } from '../../tests/support/fakeShell';
 import { i18nOptions } from '../i18n/setup';
 import type { ImageInputServices } from './imageInput';
-import { ImageDropArea, UploadImageButton } from './ImageInputViews';
-import { useImageInput } from './useImageInput';
+import { ImageInputTools } from './ImageInputTools';
 
 let shell: FakeShell;
 let texts: string[];
@@ -17,19 +16,18 @@ const services: ImageInputServices = {
   readDropped: async () => new Uint8Array(100),
   recognize: async (image) => `read ${image.size} bytes`,
 };
-const target = {
-  clearText: () => {},
-  applyRecognisedText: async (text: string) => void texts.push(text),
+const seam = {
+  beginRecognition: () => {},
+  submitRecognisedText: async (text: string) => void texts.push(text),
 };
 
 function View() {
-  const image = useImageInput(target, services);
   return (
     <MantineProvider>
-      <ImageDropArea image={image}>
+      <div data-testid="input-area" data-translator-input-area="" style={{ position: 'relative' }}>
         <textarea data-testid="editor" />
-      </ImageDropArea>
-      <UploadImageButton image={image} />
+        <ImageInputTools seam={seam} services={services} />
+      </div>
     </MantineProvider>
   );
 }
@@ -70,7 +68,7 @@ describe('image input in the view', () => {
   });
 
   it('shows " Drop file below " while files are dragged over the input area', () => {
-    const area = byId('image-drop-area')!;
+    const area = byId('input-area')!;
     const files = { dataTransfer: { types: ['Files'] } };
     fireEvent.dragEnter(byId('editor')!, files);
     expect(byId('image-drop-caption')?.textContent).toBe(' Drop file below ');
