@@ -9,7 +9,6 @@
 namespace quolva {
 namespace {
 
-
 const Command* find_command(std::string_view name)
 {
     for (const auto& command : commands())
@@ -53,17 +52,21 @@ bool dispatch(const shell::ipc::Invocation& call)
     const Command* command = find_command(call.command());
     if (!command)
         return false;
-    // On the GUI thread the shell answers a panic itself (handle_call).
-    auto run_answered = [command, call] {
-        shell::ipc::run_answering_panics(call, [&] { run(*command, call); });
-    };
-    if (command->kind == CommandKind::sync && runs_on_desktop_worker(command->name))
-        utils::run_on_desktop_worker(run_answered);
-    else if (command->kind == CommandKind::sync)
-        run(*command, call);
-    else
-        shell::runtime::spawn(run_answered);
+    run_where_placed(*command, call, [command, call] { run(*command, call); });
     return true;
+}
+
+void run_where_placed(const Command& command, const shell::ipc::Invocation& call, std::function<void()> body)
+{
+    if (command.kind == CommandKind::sync && !runs_on_desktop_worker(command.name)) {
+        body();
+        return;
+    }
+    auto run_answered = [call, body = std::move(body)] { shell::ipc::run_answering_panics(call, body); };
+    if (command.kind == CommandKind::sync)
+        utils::run_on_desktop_worker(std::move(run_answered));
+    else
+        shell::runtime::spawn(std::move(run_answered));
 }
 
 } // namespace quolva

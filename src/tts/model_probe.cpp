@@ -97,26 +97,23 @@ std::string describe(int status)
     return "ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
-// Whether the probe's end tells something of the model: an exit, or a signal
-// that a fault in the library raises. A probe killed from outside (the
-// memory killer, a logout) says nothing, and its model is kept.
-bool judges_the_model(int status)
+} // namespace
+
+ProbeVerdict probe_verdict(int wait_status)
 {
-    if (WIFEXITED(status))
-        return true;
-    switch (WTERMSIG(status)) {
+    if (WIFEXITED(wait_status))
+        return WEXITSTATUS(wait_status) == kLoaded ? ProbeVerdict::loaded : ProbeVerdict::broken;
+    switch (WTERMSIG(wait_status)) {
     case SIGSEGV:
     case SIGBUS:
     case SIGILL:
     case SIGFPE:
     case SIGABRT:
     case SIGTRAP:
-    case SIGSYS: return true;
-    default: return false;
+    case SIGSYS: return ProbeVerdict::broken;
+    default: return ProbeVerdict::undecided;
     }
 }
-
-} // namespace
 
 bool is_model_probe(int argc, char** argv)
 {
@@ -148,10 +145,12 @@ base::Result<void> check_model(ModelKind kind, const std::filesystem::path& root
     auto ended = run_probe(kind, root);
     if (!ended)
         return base::make_error(engine_load_failure(kind) + ": " + ended.error());
-    if (WIFEXITED(*ended) && WEXITSTATUS(*ended) == kLoaded)
-        return {};
-    if (!judges_the_model(*ended))
+    switch (probe_verdict(*ended)) {
+    case ProbeVerdict::loaded: return {};
+    case ProbeVerdict::undecided:
         return base::make_error(engine_load_failure(kind) + ": the model check " + describe(*ended));
+    case ProbeVerdict::broken: break;
+    }
     auto set_aside = set_aside_model(kind, root);
     std::string outcome = set_aside ? "its folder was set aside" : set_aside.error();
     std::fprintf(stderr, "the %s speech model failed its check (%s); %s\n", std::string(model_label(kind)).c_str(),

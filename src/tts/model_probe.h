@@ -30,6 +30,14 @@ bool is_model_probe(int argc, char** argv);
 // standard error); 2 for a command line it cannot read.
 [[noreturn]] void run_model_probe(int argc, char** argv);
 
+// What the end of a probe says of its model, from the probe's wait status:
+// loaded on exit status 0; broken on any other exit, or on a signal that a
+// fault in the library raises (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT,
+// SIGTRAP, SIGSYS); undecided on any other signal, since a probe killed from
+// outside (the memory killer, a logout) says nothing of the model.
+enum class ProbeVerdict { loaded, broken, undecided };
+ProbeVerdict probe_verdict(int wait_status);
+
 // Blocks until the model is known to load: opens the speech library in this
 // process, runs the probe and waits for it. A probe that exits with a failure
 // or dies of a fault (a crash signal) sets the model folder aside and answers

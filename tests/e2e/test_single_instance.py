@@ -1,5 +1,6 @@
 """A second start hands over to the running instance."""
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -8,6 +9,8 @@ import time
 from pathlib import Path
 
 import pytest
+
+from support.program import IDENTIFIER
 
 
 @pytest.fixture
@@ -81,3 +84,24 @@ def test_something_left_at_the_socket_path_is_replaced(launch, desktop, left_ove
     assert status == 0
     program.wait_for_output('"--after-a-left-over"], ')
     assert "single instance unavailable" not in program.stderr()
+
+
+def test_without_a_runtime_folder_the_socket_lives_in_a_private_folder_under_tmp(launch):
+    folder = Path(f"/tmp/{IDENTIFIER}-{os.getuid()}")
+    made_here = not folder.exists()
+    program = launch(env={"XDG_RUNTIME_DIR": None})
+    try:
+        program.wait_for_page("translator")
+        made = os.lstat(folder)
+        assert stat.S_ISDIR(made.st_mode) and stat.S_IMODE(made.st_mode) == 0o700 and made.st_uid == os.getuid()
+        sock = os.lstat(folder / f"{IDENTIFIER}-single-instance.sock")
+        assert stat.S_ISSOCK(sock.st_mode) and stat.S_IMODE(sock.st_mode) == 0o600 and sock.st_uid == os.getuid()
+
+        status, _ = program.run_second(["--without-a-runtime-folder"])
+        assert status == 0
+        program.wait_for_output('"--without-a-runtime-folder"], ')
+        assert "single instance unavailable" not in program.stderr()
+    finally:
+        program.stop()
+        if made_here:
+            shutil.rmtree(folder, ignore_errors=True)

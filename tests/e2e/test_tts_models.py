@@ -10,7 +10,10 @@ import base64
 import itertools
 import os
 import shutil
+import signal
 import struct
+import threading
+import time
 from collections import namedtuple
 from pathlib import Path
 
@@ -243,6 +246,63 @@ def test_a_damaged_model_fails_to_load_is_set_aside_and_downloaded_anew(speaking
     assert sample_rate(speak(program, model.text, model.lang)) == model.rate
     assert [r["path"] for r in model_mirrors.requests()] == ["/sherpa/tts/" + archive]
     assert sorted(p.name for p in model_root(program).iterdir()) == [model.name, model.name + ".broken"]
+
+
+def probe_processes(root):
+    """The ids of the speech-model probes running on the models under `root`."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            args = (entry / "cmdline").read_bytes().split(b"\0")
+        except (OSError, ValueError):
+            continue
+        if b"--probe-speech-model" in args and os.fsencode(root) in args:
+            found.append(int(entry.name))
+    return found
+
+
+def test_a_probe_killed_from_outside_fails_its_request_and_the_model_stays(speaking, model_mirrors, tmp_path):
+    model = MODELS[EN]
+    home = tmp_path / "home"
+    folder = root_under(home) / model.name
+    model.write(folder)
+    # Engine creation blocks on opening a FIFO until someone writes to it:
+    # the probe waits there to be killed.
+    phondata = folder / "espeak-ng-data" / "phondata"
+    good_phondata = phondata.read_bytes()
+    phondata.unlink()
+    os.mkfifo(phondata, 0o600)
+    program = speaking(home=home)
+
+    answers = []
+    request = threading.Thread(target=lambda: answers.append(_answer_or_error(program, model)))
+    request.start()
+    deadline = time.time() + 20
+    while not (probes := probe_processes(root_under(home))) and time.time() < deadline:
+        time.sleep(0.05)
+    assert len(probes) == 1, "no probe of the model was seen"
+    os.kill(probes[0], signal.SIGTERM)
+    request.join(timeout=20)
+
+    (failure,) = answers
+    assert isinstance(failure, ScriptError) and not failure.error_object
+    assert failure.text == f"failed to load {model.label} TTS model: the model check ended by signal 15"
+    assert program.alive()
+    assert sorted(p.name for p in model_root(program).iterdir()) == [model.name]
+    assert phondata.is_fifo()
+
+    # The kept model is the one the next request loads: nothing is downloaded.
+    phondata.unlink()
+    phondata.write_bytes(good_phondata)
+    assert sample_rate(speak(program, model.text, model.lang)) == model.rate
+    assert model_mirrors.requests() == []
+
+
+def _answer_or_error(program, model):
+    try:
+        return speak(program, model.text, model.lang)
+    except ScriptError as e:
+        return e
 
 
 def mapped_speech_libraries(program):

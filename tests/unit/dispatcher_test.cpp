@@ -6,14 +6,19 @@
 #include "shell/update_state.h"
 #include "windows/translator_window.h"
 
+#include "shell/panic.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -194,6 +199,86 @@ TEST_F(Dispatcher, AsynchronousCommandsDecodeAndAnswerFromTheirTask)
     EXPECT_EQ(pending.wait(),
               err("invalid args `optionsStr` for command `fetch_stream`: command fetch_stream missing required key "
                   "optionsStr"));
+}
+
+const quolva::Command& command_named(std::string_view name)
+{
+    const auto& table = quolva::commands();
+    auto it = std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.name == name; });
+    EXPECT_NE(it, table.end()) << name;
+    return *it;
+}
+
+std::string this_thread_name()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
+// The text a parse of "{" throws with: a library's own exception, not a panic.
+std::string parse_failure_text()
+{
+    try {
+        [[maybe_unused]] auto parsed = json::parse("{");
+    } catch (const json::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A body that fails unexpectedly off the GUI thread, a panic or a library's
+// exception, rejects its call with the text it threw, from the thread the
+// command runs on.
+TEST_F(Dispatcher, BodiesThatPanicOnTheWorkerOrTheRuntimeRejectWithTheirText)
+{
+    struct Case {
+        const char* command;
+        const char* thread;
+        bool library_exception;
+    };
+    const Case cases[] = {
+        {"writing_command", "desktop-worker", false},
+        {"finish_writing", "desktop-worker", true},
+        {"show_history_window", "async-worker", false},
+        {"fetch_stream", "async-worker", true},
+    };
+    for (const Case& c : cases) {
+        Pending pending;
+        shell::ipc::Invocation invocation(c.command, json::object(), "translator",
+                                          [envelope = pending.envelope](const json& e) { *envelope = e; });
+        auto ran_on = std::make_shared<std::string>();
+        const std::string message = std::string("deliberate failure of ") + c.command;
+        quolva::run_where_placed(command_named(c.command), invocation, [ran_on, message, c] {
+            *ran_on = this_thread_name();
+            if (c.library_exception)
+                [[maybe_unused]] auto parsed = json::parse("{");
+            shell::panic(message);
+        });
+        EXPECT_EQ(pending.wait(), err(c.library_exception ? parse_failure_text() : message)) << c.command;
+        EXPECT_EQ(*ran_on, c.thread) << c.command;
+    }
+}
+
+// On the GUI thread the panic goes on to the caller: the shell's call
+// handler answers it, so the body runner must not answer as well.
+TEST_F(Dispatcher, BodiesThatPanicOnTheCallingThreadLeaveTheAnswerToTheCaller)
+{
+    Pending pending;
+    shell::ipc::Invocation invocation("get_update_result", json::object(), "translator",
+                                      [envelope = pending.envelope](const json& e) { *envelope = e; });
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ran_on;
+    EXPECT_THROW(quolva::run_where_placed(command_named("get_update_result"), invocation,
+                                          [&] {
+                                              ran_on = std::this_thread::get_id();
+                                              shell::panic("deliberate failure on the calling thread");
+                                          }),
+                 shell::Panic);
+    EXPECT_EQ(ran_on, caller);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_FALSE(pending.envelope->has_value());
 }
 
 } // namespace

@@ -61,8 +61,12 @@ class Program:
             path = self.home / "endpoints.json"
             path.write_text(json.dumps(endpoints))
             self.env["QUOLVA_ENDPOINTS_FILE"] = str(path)
-        if env:
-            self.env.update(env)
+        # A value of None leaves the variable out.
+        for name, value in (env or {}).items():
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.stdout_path = self.home / "stdout.txt"
         self.stderr_path = self.home / "stderr.txt"
         self.proc = None
