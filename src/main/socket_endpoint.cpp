@@ -25,12 +25,14 @@ std::string socket_path()
 }
 
 // A window that does not take the focus still shows the text: focus failures are ignored.
+// The popup is built on its first use, and its page starts listening only
+// once it has loaded: until then the text is held for it.
 void show_posted_text(const std::string& text)
 {
     auto config = config::get_config_by_app();
     if (config && config->use_compact_lookup == true) {
         auto popup = windows::show_inline_lookup_window(true);
-        shell::events::emit("change-text", text);
+        shell::events::emit_holding_for("inline_lookup", "change-text", text);
         (void)popup->set_focus();
         return;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace shell::events {
@@ -29,6 +30,10 @@ std::mutex mutex;
 ListenerId next_id = 1;
 std::map<ListenerId, NativeListener> native_listeners;
 std::map<ListenerId, PageListener> page_listeners;
+// Payload texts by page and event, for pages that do not listen yet. A page
+// that reloads keeps what is held for it: a window built just before the
+// emit starts loading its page only afterwards.
+std::map<std::pair<std::string, std::string>, std::string> held;
 
 // An event sent to every window reaches every listener; one sent to a window
 // reaches the listeners bound to that window and those listening from any source.
@@ -117,6 +122,19 @@ void unlisten(ListenerId id)
 
 void emit(const std::string& event, const nlohmann::ordered_json& payload) { deliver(event, payload, std::nullopt, false); }
 
+void emit_holding_for(const std::string& page_label, const std::string& event, const nlohmann::ordered_json& payload)
+{
+    {
+        std::lock_guard lock(mutex);
+        const bool listens = std::any_of(page_listeners.begin(), page_listeners.end(), [&](const auto& entry) {
+            return entry.second.page == page_label && entry.second.event == event;
+        });
+        if (!listens)
+            held[{page_label, event}] = to_text(payload);
+    }
+    emit(event, payload);
+}
+
 bool has_listener(const std::string& event)
 {
     std::lock_guard lock(mutex);
@@ -133,9 +151,19 @@ void emit_to(const std::string& window_label, const std::string& event, const nl
 ListenerId listen_for_page(const std::string& page_label, const std::string& event,
                            std::optional<std::string> target, std::int64_t page_handler)
 {
-    std::lock_guard lock(mutex);
-    ListenerId id = next_id++;
-    page_listeners.emplace(id, PageListener{page_label, event, std::move(target), page_handler});
+    std::optional<std::string> waiting;
+    ListenerId id;
+    {
+        std::lock_guard lock(mutex);
+        id = next_id++;
+        page_listeners.emplace(id, PageListener{page_label, event, std::move(target), page_handler});
+        if (auto it = held.find({page_label, event}); it != held.end()) {
+            waiting = std::move(it->second);
+            held.erase(it);
+        }
+    }
+    if (waiting)
+        gui::post_text(evaluate_in_page, page_label, delivery_script(event, {page_handler}, *waiting));
     return id;
 }
 

@@ -24,6 +24,11 @@ ListenerId listen(const std::string& event, NativeHandler handler,
 void unlisten(ListenerId id);
 
 void emit(const std::string& event, const nlohmann::ordered_json& payload);
+// As emit(), for a page that may not listen yet (its window was just built):
+// when the page of `page_label` has no listener for the event now, it gets
+// the payload as soon as it starts listening. Only the latest payload held
+// for a page and event is kept.
+void emit_holding_for(const std::string& page_label, const std::string& event, const nlohmann::ordered_json& payload);
 // True when a page or native code listens for the event now, so that an emit
 // of it would reach someone.
 bool has_listener(const std::string& event);

@@ -8,6 +8,20 @@
 #include <webkit2/webkit2.h>
 
 namespace shell {
+namespace {
+
+// Our own pages may show desktop notifications (web notifications, which
+// WebKit hands to the session's notification server); every other origin is
+// left to WebKit's default, which refuses them.
+void allow_own_notifications(WebKitWebContext* context, gpointer)
+{
+    WebKitSecurityOrigin* own = webkit_security_origin_new_for_uri((page_base_url() + "/").c_str());
+    GList* allowed = g_list_append(nullptr, own);
+    webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+    g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+}
+
+} // namespace
 
 WebKitWebContext* web_context()
 {
@@ -21,6 +35,7 @@ WebKitWebContext* web_context()
         webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         register_app_protocol(ctx);
         register_asset_protocol(ctx, paths::cache_dir());
+        g_signal_connect(ctx, "initialize-notification-permissions", G_CALLBACK(allow_own_notifications), nullptr);
         return ctx;
     }();
     return context;

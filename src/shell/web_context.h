@@ -1,6 +1,7 @@
 // The one WebKitWebContext of the program: persistent website data under the
 // application's data and cache directories, the app:// and asset:// schemes,
-// one web process shared by related views. Every web view is created on it.
+// one web process shared by related views, desktop notifications for our own
+// pages. Every web view is created on it.
 #pragma once
 
 typedef struct _WebKitWebContext WebKitWebContext;

@@ -25,6 +25,14 @@ def collector():
     c.close()
 
 
+@pytest.fixture(scope="module")
+def module_collector():
+    """As `collector`, for a program that the tests of a module share."""
+    c = Collector()
+    yield c
+    c.close()
+
+
 def _launcher(desktop, collector):
     """Starts programs on `desktop`; every program started is stopped after the test."""
     started = []

@@ -69,6 +69,12 @@ def timing_lines(program, count=1, timeout=10):
     raise AssertionError(f"no timing line in {program.stdout()!r}")
 
 
+def openai_at(server, path="/v1/chat/completions"):
+    """Settings that send the OpenAI provider's requests to a loopback service and detect languages locally."""
+    return {"provider": "OpenAI", "apiURL": server.url(""), "apiURLPath": path, "apiModel": "gpt-4o-mini",
+            "apiKeys": "test-key", "languageDetectionEngine": "local"}
+
+
 def write_config(home, config):
     path = home / ".config" / "com.quolva.translator" / "config.json"
     path.parent.mkdir(parents=True, exist_ok=True)

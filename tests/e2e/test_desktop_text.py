@@ -11,9 +11,13 @@ import subprocess
 import time
 import zlib
 
+from pathlib import Path
+
 import pytest
 
+from fetch_page import write_config
 from support.program import ScriptError
+from support.x11 import wait_until
 
 RECORD_EVENTS = """
     window.__desktop_events = [];
@@ -319,8 +323,12 @@ def test_insertion_keeps_the_line_breaks_of_a_translation(program, fixture_windo
     assert fixture_window.state()["text"] == text
 
 
-def test_insertion_without_a_remembered_window(launch, fixture_window):
-    program = launch(args=["--silently"])
+def test_insertion_without_a_remembered_window(launch, desktop, fixture_window):
+    # Started as at login, the translator window is never shown, so it never
+    # loses the focus to another window, which would remember that one.
+    home = Path(desktop.tmp) / f"unremembered-{os.getpid()}-{time.monotonic_ns()}"
+    write_config(home, {"runAtStartup": True})
+    program = launch(home=home, args=["--silently"])
     program.wait_for_page("translator")
     fixture_window.set_text("")
     fixture_window.focus()
@@ -333,6 +341,16 @@ def test_insertion_without_a_remembered_window(launch, fixture_window):
         program.invoke("translator", "insert_translation_into_previous_input", {"text": "x"})
     assert invalid.value.text == "invalid window id 12x"
     assert fixture_window.state()["text"] == ""
+
+
+def test_the_window_that_takes_the_focus_from_the_translator_gets_the_insertion(program, fixture_window):
+    fixture_window.set_text("")
+    program.js("translator", "await window.__QUOLVA__.window.getCurrent().setFocus(); return null")
+    assert wait_until(lambda: program.js("translator", "return document.hasFocus()"))
+    fixture_window.focus()
+    program.js("translator", "await window.__QUOLVA__.window.getCurrent().setFocus(); return null")
+    assert program.invoke("translator", "insert_translation_into_previous_input", {"text": "hi"}) is None
+    assert fixture_window.state()["text"] == "hi"
 
 
 def test_overlapping_copy_chords_do_not_interleave(program, fixture_window):

@@ -90,7 +90,7 @@ def test_an_http_proxy_gets_absolute_form_requests_with_credentials(launch, sse_
     sse_server.route("/via", sse.sse([b"data: proxied\n\n"]))
     log = stream(program, sse_server.url("/via?key=1"), {"headers": {"Authorization": "Bearer page-key"}})
     assert text(log) == "data: proxied\n\n"
-    (seen,) = proxy_server.logged()
+    (seen,) = proxy_server.to_loopback()
     assert seen["method"] == "POST" and seen["target"] == sse_server.url("/via?key=1")
     assert header(seen, "proxy-authorization") == [AUTH]
     assert sse_server.requests_to("/via")[0]["target"] == sse_server.url("/via?key=1")
@@ -101,7 +101,7 @@ def test_https_through_an_http_proxy_uses_connect_without_the_pages_authorizatio
     tls_server.route("/t", sse.sse([b"data: tunnel\n\n"]))
     log = stream(program, tls_server.url("/t"), {"headers": {"Authorization": "Bearer page-key"}})
     assert text(log) == "data: tunnel\n\n"
-    (seen,) = proxy_server.logged()
+    (seen,) = proxy_server.to_loopback()
     assert seen["method"] == "CONNECT" and seen["target"] == f"127.0.0.1:{tls_server.port}"
     assert header(seen, "proxy-authorization") == [AUTH]
     assert header(seen, "authorization") == []
@@ -115,7 +115,7 @@ def test_an_https_proxy_is_reached_over_tls(trusting, tls_proxy, sse_server, tls
     server = sse_server if target == "http" else tls_server
     server.route("/p", sse.sse([b"data: ok\n\n"]))
     assert text(stream(program, server.url("/p"))) == "data: ok\n\n"
-    (seen,) = tls_proxy.logged()
+    (seen,) = tls_proxy.to_loopback()
     assert seen["tls"] and seen["alpn"] is None
     assert seen["method"] == ("POST" if target == "http" else "CONNECT")
     assert header(seen, "proxy-authorization") == [AUTH]
@@ -160,10 +160,10 @@ def test_the_no_proxy_list_decides_per_host(launch, sse_server, v6_server, proxy
         server = v6_server if host == "[::1]" else sse_server
         path = f"/np{n}"
         server.route(path, sse.sse([b"data: np\n\n"]))
-        before = len(proxy_server.logged())
+        before = len(proxy_server.to_loopback())
         log = stream(program, server.url(path, host=host))
         assert text(log) == "data: np\n\n", (no_proxy, host, log)
-        through_proxy = len(proxy_server.logged()) > before
+        through_proxy = len(proxy_server.to_loopback()) > before
         assert through_proxy != direct, (no_proxy, host)
         assert len(server.requests_to(path)) == 1
 

@@ -87,3 +87,22 @@ def test_a_chord_another_client_holds_is_refused_and_the_others_stay(page, deskt
         assert wait_until(lambda: [p["shortcut"] for p in presses(page)] == ["alt+F8"], timeout=5), presses(page)
     finally:
         key_grab.release(proc)
+
+
+def test_a_page_that_reloads_lets_its_chords_go(page, desktop):
+    register(page, "ctrl+alt+u")
+    page.js("translator", "window.__before_reload = true; setTimeout(() => location.reload(), 50); return null;")
+
+    def reloaded():
+        try:
+            return page.js("translator", "return !window.__before_reload && !!window.__QUOLVA__", timeout=5)
+        except ScriptError:
+            return False
+    assert wait_until(reloaded, timeout=30)
+    proc, state = key_grab.hold(desktop, "u", CONTROL | key_grab.MOD1)
+    key_grab.release(proc)
+    assert state == "held"
+    # The new document takes the chord afresh and hears its presses.
+    register(page, "ctrl+alt+u")
+    desktop.xdotool("key", "ctrl+alt+u")
+    assert wait_until(lambda: len(presses(page)) == 1, timeout=5), presses(page)

@@ -3,19 +3,21 @@ text in a PNG is recognised inside the page and its text reaches the
 language-model service in the translation request; a PNG over 1 MB, two files
 at once and a PDF each give their alert and send nothing."""
 import json
+import os
+import time
+from pathlib import Path
 
 import pytest
 
+from fetch_page import openai_at, write_config
 from support import sse_server as sse
-from support.collector import Collector
 from support.file_drag import drag_files
-from support.loopback_settings import CHAT_PATH, loopback_openai_home
 from support.program import Program
 from support.sse_server import SseServer
 from support.test_images import large_png, pdf, text_png
 from support.x11 import role_window, wait_until
 
-PATH = CHAT_PATH
+PATH = "/v1/chat/completions"
 ANSWER = [
     b'data: {"choices":[{"delta":{"role":"assistant","content":"ok"},"finish_reason":null}]}\n\n',
     b'data: {"choices":[{"delta":{},"finish_reason":"stop"}]}\n\n',
@@ -34,19 +36,15 @@ def service():
 
 
 @pytest.fixture(scope="module")
-def translator(desktop, service):
+def translator(desktop, service, module_collector):
     """One program for the module, its OpenAI provider pointed at the loopback service."""
-    home = loopback_openai_home(desktop, service, "image-input", defaultTargetLanguage="zh-Hans")
-    collector = Collector()
-    p = Program(desktop, home=home, endpoints={"analytics": collector.url}).start()
+    home = Path(desktop.tmp) / f"image-input-{os.getpid()}-{time.monotonic_ns()}"
+    write_config(home, {**openai_at(service, PATH), "defaultTargetLanguage": "zh-Hans"})
+    p = Program(desktop, home=home, endpoints={"analytics": module_collector.url}).start()
     p.wait_for_page("translator")
-    if not p.js("translator", "return document.querySelector('[data-translator-view]') !== null"):
-        p.stop()
-        collector.close()
-        pytest.skip("the translator window does not show the translator view")
+    assert wait_until(lambda: p.js("translator", "return document.querySelector('[data-translator-view]') !== null"))
     yield p
     p.stop()
-    collector.close()
 
 
 def drop(program, desktop, *paths):

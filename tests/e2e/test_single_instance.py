@@ -2,34 +2,21 @@
 import os
 import shutil
 import stat
-import subprocess
-import sys
 import tempfile
 import time
 from pathlib import Path
 
 import pytest
 
+from support.notification_server import NotificationServer
 from support.program import IDENTIFIER
 
 
 @pytest.fixture
 def notification_server(desktop, tmp_path):
-    log = tmp_path / "notifications.log"
-    proc = subprocess.Popen([sys.executable if "/usr/bin" in sys.executable else "/usr/bin/python3",
-                             "-m", "dbusmock", "--session", "-t", "notification_daemon", "-l", str(log)],
-                            env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
-                            "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"],
-                           env=desktop.env, capture_output=True, text=True)
-        if "boolean true" in r.stdout:
-            break
-        time.sleep(0.1)
-    yield log
-    proc.terminate()
-    proc.wait(timeout=5)
+    server = NotificationServer(desktop, tmp_path / "notifications.log")
+    yield server
+    server.close()
 
 
 def test_second_start_hands_over_prints_and_notifies(program, notification_server):
@@ -39,10 +26,7 @@ def test_second_start_hands_over_prints_and_notifies(program, notification_serve
     program.wait_for_output('Quolva Translator, ["')
     line = [l for l in program.stdout().splitlines() if l.startswith("Quolva Translator, [")][0]
     assert line.endswith(f'"--from-second", "quote\\"d"], {program.home}')
-    deadline = time.time() + 10
-    while time.time() < deadline and "This app is already running!" not in notification_server.read_text():
-        time.sleep(0.1)
-    log = notification_server.read_text()
+    log = notification_server.wait_for("This app is already running!")
     assert "Notify" in log and "This app is already running!" in log and "You can find it in the tray menu." in log
     assert program.alive()
 

@@ -1,42 +1,27 @@
 """Texts sent through the local socket become language-model requests whose
-messages are exactly the prompts built for them: the translator page detects
+messages are exactly the prompts built for them: the translator view detects
 the language, picks the target, builds the prompt of the built-in Translate
-action and sends it to a loopback OpenAI-compatible service.
-
-Until the translator view runs translations by itself, the page's own
-services do its part here, subscribed to "change-text" as the view is."""
+action and sends it to a loopback OpenAI-compatible service, whose answer it
+shows."""
 import json
+import os
 import time
+from pathlib import Path
 
 import pytest
 
+from fetch_page import openai_at, write_config
 from support import local_socket
 from support import sse_server as sse
-from support.loopback_settings import CHAT_PATH, loopback_openai_home
 
-PATH = CHAT_PATH
+PATH = "/v1/chat/completions"
 
-FOLLOW_TEXTS = """
-window.__runs = [];
-await window.__QUOLVA__.event.listen('change-text', async (e) => {
-  const s = window.__pageServices;
-  const run = {text: e.payload, messages: [], errors: [], finish: null, done: false};
-  window.__runs.push(run);
-  try {
-    const settings = await s.getSettings();
-    run.from = await s.detectLanguage(run.text);
-    run.to = s.chooseTargetLanguage(run.from, settings.defaultTargetLanguage, settings.writingTargetLanguage);
-    await s.translate({
-      text: run.text, action: s.builtinActions[0], detectFrom: run.from, detectTo: run.to,
-      onMessage: (m) => run.messages.push(m), onError: (err) => run.errors.push(err),
-      onFinish: (reason) => { run.finish = reason; },
-    });
-  } catch (err) {
-    run.failure = String(err);
-  }
-  run.done = true;
-});
-return null;
+VIEW = """
+const value = (id) => document.querySelector(`[data-testid="${id}"]`);
+const answer = value('translator-answer');
+return {source: value('translator-source').value, target: value('translator-target').value,
+        answer: answer.textContent, done: !answer.dataset.translating,
+        error: value('translator-error')?.textContent ?? null};
 """
 
 ANSWER = [
@@ -59,45 +44,44 @@ CHINESE_DICTIONARY = (
     "    词源：\n"
     "    <词源>")
 
-# Text sent, detected source, chosen target, the one user message, word mode.
+# Text sent, detected source, chosen target, the one user message (a single word asks for the word article).
 CASES = [
-    ("hello world\n", "en", "zh-Hans", f"{TRANSLATOR}\n\n{ONLY}Please translate to 简体中文:\n\nhello world", False),
-    ("apple", "en", "zh-Hans", f"{CHINESE_DICTIONARY}\n\n{ONLY}好的，我明白了，请给我这个单词。:\n\n单词是：apple", True),
-    ("這是一個測試", "zh-Hant", "en", f"{TRANSLATOR}\n\n{ONLY}Please translate to English:\n\n這是一個測試", False),
+    ("hello world\n", "en", "zh-Hans", f"{TRANSLATOR}\n\n{ONLY}Please translate to 简体中文:\n\nhello world"),
+    ("apple", "en", "zh-Hans", f"{CHINESE_DICTIONARY}\n\n{ONLY}好的，我明白了，请给我这个单词。:\n\n单词是：apple"),
+    ("這是一個測試", "zh-Hant", "en", f"{TRANSLATOR}\n\n{ONLY}Please translate to English:\n\n這是一個測試"),
 ]
 
 
 @pytest.fixture
 def translating(launch, desktop, sse_server):
     """A program whose settings point the OpenAI provider at the loopback service."""
-    home = loopback_openai_home(desktop, sse_server, "prompts", defaultTargetLanguage="zh-Hans",
-                                writingTargetLanguage="en")
+    home = Path(desktop.tmp) / f"prompts-{os.getpid()}-{time.monotonic_ns()}"
+    write_config(home, {**openai_at(sse_server, PATH), "defaultTargetLanguage": "zh-Hans",
+                        "writingTargetLanguage": "en"})
     sse_server.route(PATH, sse.sse(ANSWER, delay=0.01))
     p = launch(home=home, args=["--silently"])
     p.wait_for_page("translator")
-    p.js("translator", FOLLOW_TEXTS)
     return p
 
 
-def wait_for_run(program, index, timeout=30):
+def view_after_run(program, timeout=30):
+    """The view once the run under way has ended (a run empties the answer as it starts)."""
     deadline = time.time() + timeout
     while time.time() < deadline:
-        runs = program.js("translator", "return window.__runs")
-        if len(runs) > index and runs[index]["done"]:
-            return runs[index]
+        view = program.js("translator", VIEW)
+        if view["done"] and view["answer"]:
+            return view
         time.sleep(0.05)
-    raise AssertionError(f"run {index} did not end: {program.js('translator', 'return window.__runs')!r}")
+    raise AssertionError(f"the run did not end: {program.js('translator', VIEW)!r}")
 
 
 def test_socket_texts_reach_the_service_as_their_golden_prompts(translating, sse_server):
-    for index, (text, source, target, message, word_mode) in enumerate(CASES):
+    for index, (text, source, target, message) in enumerate(CASES):
         assert local_socket.post(translating.home / "velmora.sock", text.encode()) == (0, b"ok")
-        run = wait_for_run(translating, index)
-        assert (run["from"], run["to"], run.get("failure"), run["errors"]) == (source, target, None, [])
-        assert run["messages"] == [{"content": "答", "role": "assistant", "isWordMode": word_mode}]
-        assert run["finish"] == "stop"
-
         request = sse_server.wait_for_requests(PATH, count=index + 1)[index]
         body = json.loads(request["body"])
         assert body["messages"] == [{"role": "user", "content": message}]
         assert (body["model"], body["stream"]) == ("gpt-4o-mini", True)
+        view = view_after_run(translating)
+        assert (view["source"], view["target"], view["answer"], view["error"]) == (source, target, "答", None)
+    assert len(sse_server.requests_to(PATH)) == len(CASES)

@@ -111,3 +111,30 @@ def test_an_unreadable_configuration_does_not_stop_the_program(launch, desktop, 
     assert "_NET_WM_STATE_SKIP_TASKBAR" in net_wm_state(desktop, wid)
     p.wait_for_output("Error getting config: Failed to read config file", stream="stderr")
     assert p.alive()
+
+
+def focus_translator(program):
+    program.js("translator", "await window.__QUOLVA__.window.getCurrent().setFocus(); return null")
+    assert wait_until(lambda: program.js("translator", "return document.hasFocus()"))
+
+
+def pin_from_the_tray(program, pinned):
+    program.js("translator", "await window.__QUOLVA__.event.emit('pinned-from-tray-event', {pinned: %s}); return null"
+               % json.dumps(pinned))
+
+
+def test_with_auto_hide_losing_the_focus_hides_the_window_unless_it_is_pinned(launch, desktop, tmp_path,
+                                                                              fixture_window):
+    p = launch(home=with_config(tmp_path, json.dumps({"autoHideWindowWhenOutOfFocus": True}).encode()))
+    p.wait_for_page("translator")
+    wid = translator_window(p)
+    pin_from_the_tray(p, True)
+    focus_translator(p)
+    fixture_window.focus()
+    time.sleep(0.5)
+    assert geometry(desktop, wid)["viewable"]
+
+    pin_from_the_tray(p, False)
+    focus_translator(p)
+    fixture_window.focus()
+    assert wait_until(lambda: not geometry(desktop, wid)["viewable"], timeout=1.5)

@@ -161,7 +161,7 @@ def test_downloads_go_through_the_proxy_of_the_settings(speaking, model_mirrors,
     program = speaking({"proxy": proxy_setting(proxy_server.port)})
 
     assert sample_rate(speak(program, "你好", "zh-Hans")) == 44100
-    (seen,) = proxy_server.logged()
+    (seen,) = proxy_server.to_loopback()
     assert seen["method"] == "CONNECT" and seen["target"] == f"127.0.0.1:{model_mirrors.servers[0].port}"
     auth = "Basic " + base64.b64encode(b"proxy-user:proxy-pass").decode()
     assert [v for n, v in seen["headers"] if n.lower() == "proxy-authorization"] == [auth]

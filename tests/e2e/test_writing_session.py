@@ -1,21 +1,28 @@
-"""The writing assistant's native half against another application: the run
-takes the focused input's selection or whole content and hands it to the page
-as "writing-text", the pieces typed back replace it (line feeds as the
-configured chord), a second writing hotkey during a run does nothing, and the
-end of a run takes the writing indicator down without touching a newer one.
-The fixture window is the other application and reports every key it got."""
+"""The writing assistant against another application: the writing hotkey,
+pressed in it, takes the focused input's selection or whole content, the
+translator page has it translated by the loopback service and the streamed
+answer is typed back in its place (line feeds as the configured chord) while
+the writing indicator shows; a second press during a run does nothing; the
+end of a run takes the indicator down without touching a newer one. The
+fixture window is the other application and reports every key it got."""
+import json
 import time
 
 import pytest
 
-from fetch_page import write_config
-from support.page_events import record, recorded, wait_for
+from fetch_page import openai_at, write_config
+from support import sse_server as sse
+from support.page_events import record, recorded
+from support.program import Program
+from support.sse_server import SseServer
 from support.x11 import geometry, role_window, wait_until
 
 SELECT_ALL = ["press Control_L", "press a", "release a", "release Control_L"]
 COPY = ["press Control_L", "press c", "release c", "release Control_L"]
 RIGHT = ["press Right", "release Right"]
 SHIFT_ENTER = ["press Shift_L", "press Return", "release Return", "release Shift_L"]
+WRITING_HOTKEY = "ctrl+alt+w"
+PATH = "/v1/chat/completions"
 
 
 def settings(program, config):
@@ -27,90 +34,100 @@ def contains(events, run):
     return any(events[i:i + len(run)] == run for i in range(len(events) - len(run) + 1))
 
 
-def writing_texts(program):
-    return [payload for name, payload in recorded(program, "translator") if name == "writing-text"]
-
-
-def start_run(program, fixture_window):
-    """writing_command from the translator page; answers the fixture's key events it caused."""
-    before = len(fixture_window.state()["key_events"])
-    assert program.invoke("translator", "writing_command") is None
-    return fixture_window.state()["key_events"][before:]
-
-
 def key_events_of(fixture_window, action):
     before = len(fixture_window.state()["key_events"])
     action()
     return fixture_window.state()["key_events"][before:]
 
 
-def test_the_whole_content_is_handed_over_and_replaced(program, fixture_window):
-    settings(program, {"writingNewlineHotkey": "shift+enter"})
-    record(program, "translator", ["writing-text"])
+def answer(*pieces):
+    """The service's streamed answer, one event per piece."""
+    return [b'data: %s\n\n' % json.dumps({"choices": [{"delta": {"content": p}, "finish_reason": None}]}).encode()
+            for p in pieces] + [b'data: {"choices":[{"delta":{},"finish_reason":"stop"}]}\n\n', b"data: [DONE]\n\n"]
+
+
+@pytest.fixture(scope="module")
+def service():
+    s = SseServer()
+    yield s
+    s.close()
+
+
+@pytest.fixture(scope="module")
+def writer(desktop, service, module_collector, tmp_path_factory):
+    """One program for the runs of the writing hotkey, translating through the loopback service."""
+    home = tmp_path_factory.mktemp("writer-home")
+    write_config(home, {**openai_at(service, PATH), "writingHotkey": WRITING_HOTKEY,
+                        "writingNewlineHotkey": "shift+enter", "writingTargetLanguage": "de", "runAtStartup": True})
+    p = Program(desktop, home=home, args=["--silently"], endpoints={"analytics": module_collector.url}).start()
+    p.wait_for_page("translator")
+    p.wait_for_hotkey(WRITING_HOTKEY)
+    yield p
+    p.stop()
+
+
+def user_text(request):
+    return json.loads(request["body"])["messages"][-1]["content"]
+
+
+def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, service, module_collector, fixture_window):
+    service.route(PATH, sse.sse(answer("A", "\n", "B"), delay=0.3))
     fixture_window.set_text("line1\r\nline2\r\n")
     fixture_window.focus()
+    before = len(fixture_window.state()["key_events"])
+    requests = len(service.requests_to(PATH))
 
-    keys = start_run(program, fixture_window)
+    writer.desktop.xdotool("key", WRITING_HOTKEY)
 
-    assert wait_for(program, "translator", lambda seen: seen) == [["writing-text", "line1\nline2"]]
-    assert keys == COPY + SELECT_ALL + COPY + RIGHT
-    state = fixture_window.state()
-    assert state["text"] == "line1\r\nline2\r\n"
-    assert state["selection"][0] == state["selection"][1]  # left unselected
-
-    typed = key_events_of(fixture_window, lambda: program.invoke("translator", "write_to_input", {"text": "A\nB"}))
-
-    assert fixture_window.state()["text"] == "A\nB"
-    assert typed[:4] == SELECT_ALL
-    assert contains(typed, SHIFT_ENTER)
-    assert program.invoke("translator", "finish_writing") is None
+    request = service.wait_for_requests(PATH, requests + 1)[requests]
+    assert user_text(request).endswith("line1\nline2")
+    assert wait_until(lambda: indicator_viewable(writer))
+    assert wait_until(lambda: fixture_window.state()["text"] == "A\nB", timeout=10), fixture_window.state()
+    assert wait_until(lambda: not indicator_viewable(writer), timeout=3)
+    keys = fixture_window.state()["key_events"][before:]
+    # The capture, then the first piece replaces the whole input; the line feed is the chord.
+    assert contains(keys, COPY + SELECT_ALL + COPY + RIGHT + SELECT_ALL)
+    assert contains(keys, SHIFT_ENTER)
+    assert module_collector.wait_for("writing")["properties"] == {}
 
 
-def test_with_a_selection_only_the_selection_is_replaced(program, fixture_window):
-    record(program, "translator", ["writing-text"])
+def test_with_a_selection_only_the_selection_is_replaced(writer, service, fixture_window):
+    service.route(PATH, sse.sse(answer("th", "at"), delay=0.3))
     fixture_window.set_text("keep  this\r\n text")
     fixture_window.select(5, 12)
     fixture_window.focus()
+    before = len(fixture_window.state()["key_events"])
+    requests = len(service.requests_to(PATH))
 
-    keys = start_run(program, fixture_window)
+    writer.desktop.xdotool("key", WRITING_HOTKEY)
 
-    assert wait_for(program, "translator", lambda seen: seen) == [["writing-text", " this\r\n"]]
-    assert keys == COPY
-    typed = key_events_of(fixture_window, lambda: program.invoke("translator", "write_to_input", {"text": "that"}))
-    assert "press Control_L" not in typed  # no select-all first
-    program.invoke("translator", "write_to_input", {"text": "!"})  # later pieces go to the caret
-    assert fixture_window.state()["text"] == "keep that! text"
-    program.invoke("translator", "finish_writing")
+    assert user_text(service.wait_for_requests(PATH, requests + 1)[requests]).endswith(":\n\n this")
+    assert wait_until(lambda: fixture_window.state()["text"] == "keep that text", timeout=10), fixture_window.state()
+    keys = fixture_window.state()["key_events"][before:]
+    assert contains(keys, COPY) and not contains(keys, SELECT_ALL)
 
 
-def test_a_second_press_during_a_run_sends_no_key(program, fixture_window, collector):
-    record(program, "translator", ["writing-text"])
+def test_a_second_press_during_a_run_sends_no_key(writer, service, module_collector, fixture_window):
+    service.route(PATH, sse.sse(answer("slow"), delay=2))
     fixture_window.set_text("some words")
     fixture_window.focus()
-    start_run(program, fixture_window)
-    wait_for(program, "translator", lambda seen: seen)
-    assert collector.wait_for("writing")["properties"] == {}
+    requests = len(service.requests_to(PATH))
+    started = module_collector.names().count("writing")
+    writer.desktop.xdotool("key", WRITING_HOTKEY)
+    service.wait_for_requests(PATH, requests + 1)
 
-    started = time.monotonic()
-    assert start_run(program, fixture_window) == []
-    assert time.monotonic() - started < 1.0  # no capture waited for
-    assert program.stdout().count("Invoking copy shortcut") == 2
-    assert writing_texts(program) == ["some words"]
+    second = key_events_of(fixture_window, lambda: (writer.desktop.xdotool("key", WRITING_HOTKEY), time.sleep(0.5)))
+    assert "press c" not in second, second  # only the hotkey's own modifiers reached the window
+    assert wait_until(lambda: fixture_window.state()["text"] == "slow", timeout=10)
+    assert len(service.requests_to(PATH)) == requests + 1
+    assert module_collector.names().count("writing") == started + 1  # once per run, not per press
 
-    program.invoke("translator", "finish_writing")
-    assert start_run(program, fixture_window) == COPY + SELECT_ALL + COPY + RIGHT
-    assert wait_for(program, "translator", lambda seen: len(seen) == 2)[1] == ["writing-text", "some words"]
-    assert wait_until(lambda: collector.names().count("writing") == 2)  # once per run, not per press
-    time.sleep(1)
-    assert collector.names().count("writing") == 2
-
-
-def test_a_text_no_page_listens_for_ends_the_run(program, fixture_window):
-    fixture_window.set_text("nobody hears this")
-    fixture_window.focus()
-    assert start_run(program, fixture_window) == COPY + SELECT_ALL + COPY + RIGHT
-    # Nothing was handed over, so nothing would ever finish the run: it is over already.
-    assert start_run(program, fixture_window) == COPY + SELECT_ALL + COPY + RIGHT
+    # Once the run has ended, the next press starts another.
+    assert wait_until(lambda: not indicator_viewable(writer), timeout=10)
+    service.route(PATH, sse.sse(answer("again"), delay=0.05))
+    writer.desktop.xdotool("key", WRITING_HOTKEY)
+    assert wait_until(lambda: fixture_window.state()["text"] == "again", timeout=10)
+    assert user_text(service.wait_for_requests(PATH, requests + 2)[requests + 1]).endswith("slow")
 
 
 @pytest.mark.parametrize("config", [

@@ -31,6 +31,8 @@ export interface CurrentWindow {
   unminimize(): Promise<void>;
   onMoved: WindowListener<PhysicalPosition>;
   onResized: WindowListener<PhysicalSize>;
+  // Payload true when the window gained the focus, false when it lost it.
+  onFocusChanged: WindowListener<boolean>;
   // Files dropped onto the window from another program, readable through fs().
   onDragDrop: WindowListener<{ paths: string[] }>;
 }
@@ -62,6 +64,20 @@ export interface HttpFetchInit extends Omit<RequestInit, 'body'> {
   maxRedirections?: number;
 }
 
+// Desktop-wide hotkeys (app/api/global-shortcut.js): a chord is key names
+// joined by "+"; the handler hears every press of it.
+export interface GlobalShortcutApi {
+  register(shortcuts: string | string[], handler: (press: GlobalShortcutPress) => void): Promise<null>;
+  unregister(shortcuts: string | string[]): Promise<null>;
+  isRegistered(shortcut: string): Promise<boolean>;
+}
+
+export interface GlobalShortcutPress {
+  id: number;
+  shortcut: string;
+  state: 'Pressed';
+}
+
 interface ShellApi {
   core: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> };
   event: {
@@ -77,6 +93,7 @@ interface ShellApi {
     PhysicalSize: new (width: number, height: number) => PhysicalSize;
   };
   fs: FsApi;
+  globalShortcut: GlobalShortcutApi;
   http: { fetch(url: string, init?: HttpFetchInit): Promise<Response> };
 }
 
@@ -151,6 +168,10 @@ export function physicalSize(width: number, height: number): PhysicalSize {
 
 export function fs(): FsApi {
   return api().fs;
+}
+
+export function globalShortcut(): GlobalShortcutApi {
+  return api().globalShortcut;
 }
 
 // Opens an http(s) or mailto address with the desktop's default application.

@@ -4,6 +4,7 @@
 #include "shell/accelerator.h"
 #include "shell/event_bus.h"
 #include "shell/ipc.h"
+#include "shell/page_lifetime.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -221,6 +222,21 @@ void unregister_shortcuts(const ipc::Invocation& call)
     call.resolve(nullptr);
 }
 
+// A page's chords belong to its document: when it reloads or its window
+// closes they are let go, so that nothing is grabbed for a handler that is
+// gone and the page's next start finds its chords free.
+void release_page(const std::string& page)
+{
+    for (auto it = registrations.begin(); it != registrations.end();) {
+        if (it->second.window_label == page) {
+            ungrab(it->first);
+            it = registrations.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void is_registered(const ipc::Invocation& call)
 {
     const json shortcut = call.args().is_object() ? call.args().value("shortcut", json()) : json();
@@ -243,6 +259,7 @@ void register_global_shortcut_plugin()
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(x_display(), True, &detectable);
     gdk_window_add_filter(gdk_get_default_root_window(), on_root_event, nullptr);
+    on_page_left(release_page);
     ipc::register_plugin_command("plugin:global-shortcut|register", register_shortcuts);
     ipc::register_plugin_command("plugin:global-shortcut|unregister", unregister_shortcuts);
     ipc::register_plugin_command("plugin:global-shortcut|is_registered", is_registered);

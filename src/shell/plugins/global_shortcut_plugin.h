@@ -5,8 +5,9 @@
 // X11 key grabs on the root window, taken with every combination of the lock
 // modifiers so that NumLock, CapsLock or ScrollLock never hide a press; an
 // autorepeat of a held chord is no new press. A chord that another client
-// already holds is refused. The page script app/api/global-shortcut.js wraps
-// the commands.
+// already holds is refused. A page's chords are released when it reloads or
+// its window closes. The page script app/api/global-shortcut.js wraps the
+// commands.
 #pragma once
 
 namespace shell::plugins {

@@ -152,6 +152,15 @@ class Program:
             time.sleep(0.1)
         raise AssertionError(f"the page of {window} did not load")
 
+    def wait_for_hotkey(self, chord, timeout=10):
+        """Waits until the translator page has registered the chord."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.invoke("translator", "plugin:global-shortcut|is_registered", {"shortcut": chord}):
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"the hotkey {chord} was not registered")
+
     def invoke(self, window, command, args=None):
         """Invokes a command from a page; answers the result or raises ScriptError with the page's error."""
         script = ("try { return {ok: await window.__QUOLVA__.core.invoke(%s, %s)}; }"

@@ -23,6 +23,12 @@ class ProxyServer:
         with self.lock:
             return list(self.requests)
 
+    def to_loopback(self):
+        """What it carried to the tests' own loopback servers, leaving out the requests that the pages make
+        by themselves (the translator view detects the language of its empty input when it starts)."""
+        loopback = ("127.0.0.1:", "[::1]:", "localhost:")
+        return [r for r in self.logged() if r["target"].split("//")[-1].startswith(loopback)]
+
     def close(self):
         self.listener.close()
 

@@ -1,5 +1,7 @@
 // The root element of a window's view, named after its label.
 
-export function PageRoot({ label }: { label: string }) {
-  return <main data-page={label} />;
+import type { ReactNode } from 'react';
+
+export function PageRoot({ label, children }: { label: string; children?: ReactNode }) {
+  return <main data-page={label}>{children}</main>;
 }

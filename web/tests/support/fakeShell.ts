@@ -18,7 +18,10 @@ export interface FakeShell {
   deliver(event: string, payload: unknown): void;
   listenerCount(event: string): number;
   windowCalls: { op: string; args: unknown[] }[];
-  emitWindowEvent(event: 'window:moved' | 'window:resized' | 'window:drag-drop', payload: unknown): void;
+  emitWindowEvent(event: 'window:moved' | 'window:resized' | 'window:focus' | 'window:drag-drop', payload: unknown): void;
+  // The chords the page holds, as it registered them, and a press of one.
+  hotkeys(): string[];
+  pressHotkey(chord: string): void;
 }
 
 export function installFakeShell(target: Record<string, unknown>, options: FakeShellOptions): FakeShell {
@@ -108,6 +111,7 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     unminimize: op('unminimize'),
     onMoved: (handler: Handler) => listen('window:moved', handler, { target: options.label }),
     onResized: (handler: Handler) => listen('window:resized', handler, { target: options.label }),
+    onFocusChanged: (handler: Handler) => listen('window:focus', handler, { target: options.label }),
     onDragDrop: (handler: Handler) => listen('window:drag-drop', handler, { target: options.label }),
   };
 
@@ -122,7 +126,36 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     return null;
   };
 
+  // The global-shortcut plug-in, comparing chords as the page wrote them. A
+  // test makes it refuse by replacing its command in `commands`.
+  const hotkeys = new Map<string, (press: unknown) => void>();
+  const channels = new Map<number, (press: unknown) => void>();
+  let nextChannel = 1;
+  commands['plugin:global-shortcut|register'] = (args) => {
+    for (const chord of args.shortcuts as string[]) {
+      if (hotkeys.has(chord)) throw `the hotkey "${chord}" is already registered`;
+      hotkeys.set(chord, channels.get(args.handler as number)!);
+    }
+    return null;
+  };
+  commands['plugin:global-shortcut|unregister'] = (args) => {
+    for (const chord of args.shortcuts as string[]) hotkeys.delete(chord);
+    return null;
+  };
+  commands['plugin:global-shortcut|is_registered'] = (args) => hotkeys.has(args.shortcut as string);
+  const list = (shortcuts: string | string[]) => (Array.isArray(shortcuts) ? shortcuts : [shortcuts]);
+  const globalShortcut = {
+    register: async (shortcuts: string | string[], handler: (press: unknown) => void) => {
+      const channel = nextChannel++;
+      channels.set(channel, handler);
+      return invoke('plugin:global-shortcut|register', { shortcuts: list(shortcuts), handler: channel });
+    },
+    unregister: (shortcuts: string | string[]) => invoke('plugin:global-shortcut|unregister', { shortcuts: list(shortcuts) }),
+    isRegistered: (shortcut: string) => invoke('plugin:global-shortcut|is_registered', { shortcut }),
+  };
+
   target.__QUOLVA__ = {
+    globalShortcut,
     core: { invoke },
     event: {
       listen,
@@ -159,5 +192,7 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     listenerCount: (event) => [...listeners.values()].filter((l) => l.event === event).length,
     windowCalls,
     emitWindowEvent: (event, payload) => deliver(event, payload, options.label),
+    hotkeys: () => [...hotkeys.keys()],
+    pressHotkey: (chord) => hotkeys.get(chord)?.({ id: 0, shortcut: chord, state: 'Pressed' }),
   };
 }
