@@ -1,6 +1,7 @@
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { ocrAssets } from './buildPlugins/ocrAssets';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -61,7 +62,7 @@ function katexWoff2Only(): Plugin {
 // The pages live under pages/ so that the embedded table has no "/index.html"
 // key: every window loads "/pages/index.html" by its full path.
 export default defineConfig({
-  plugins: [materialIconModules(), katexWoff2Only(), react()],
+  plugins: [materialIconModules(), katexWoff2Only(), react(), ocrAssets()],
   define: { __SERVICE_ADDRESSES__: JSON.stringify(serviceAddresses) },
   base: '/',
   server: { port: 3333, strictPort: true },

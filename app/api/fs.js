@@ -11,6 +11,7 @@
 //   readFile(path, { baseDir })             -> Uint8Array
 //   rename(from, to, { baseDir })           -> null; baseDir applies to both paths
 //   exists(path, { baseDir })               -> boolean
+//   stat(path, { baseDir })                 -> { isFile, isDirectory, size }
 //   remove(path, { baseDir })               -> null
 (() => {
   const { invoke } = window.__QUOLVA__.core;
@@ -31,6 +32,7 @@
     readFile: async (path, options) => bytesOf(await invoke('plugin:fs|read_file', { path, ...base(options) })),
     rename: (from, to, options) => invoke('plugin:fs|rename', { oldPath: from, newPath: to, ...base(options) }),
     exists: (path, options) => invoke('plugin:fs|exists', { path, ...base(options) }),
+    stat: (path, options) => invoke('plugin:fs|stat', { path, ...base(options) }),
     remove: (path, options) => invoke('plugin:fs|remove', { path, ...base(options) }),
   };
 })();

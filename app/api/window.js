@@ -24,6 +24,8 @@
 //   await win.onResized(({payload}) => ...)    payload PhysicalSize (inner size)
 //   await win.onFocusChanged(({payload}) => ...)  payload true when focused, false when not
 //   await win.onThemeChanged(({payload}) => ...)  payload 'light' or 'dark'
+//   await win.onDragDrop(({payload}) => ...)   payload {paths}: the files just dropped
+//                                              onto the window, readable through fs
 //   each on... answers a function that stops listening.
 //   await window.__QUOLVA__.window.cursorPosition()    PhysicalPosition of the pointer
 //
@@ -100,6 +102,7 @@
     onResized: on('window:resized', size),
     onFocusChanged: on('window:focus'),
     onThemeChanged: on('window:theme-changed'),
+    onDragDrop: on('window:drag-drop'),
   };
 
   Object.assign(window.__QUOLVA__.window, {

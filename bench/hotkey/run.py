@@ -24,8 +24,8 @@ sys.path.insert(0, str(HERE.parent / "startup"))
 sys.path.insert(0, str(HERE.parent))
 
 from desktop import Desktop  # noqa: E402
-from driver_client import DriverClient, DriverError  # noqa: E402
-from program_option import add_program_argument, program_path  # noqa: E402
+from bench_program import add_program_argument, program_path, start_program  # noqa: E402
+from driver_client import DriverError  # noqa: E402
 
 FIXTURE_APP = REPO / "tests" / "e2e" / "support" / "fixture_app.py"
 FIXTURE_TITLE = "Bench Fixture"
@@ -97,18 +97,6 @@ class Fixture:
     def close(self):
         self.proc.terminate()
         self.proc.wait(timeout=5)
-
-
-def start_program(executable, env, home):
-    env = dict(env, QUOLVA_TEST_DRIVER=str(home / "driver.sock"))
-    addresses = json.loads((REPO / "app" / "endpoints.json").read_text())["addresses"]
-    endpoints = home / "endpoints.json"
-    endpoints.write_text(json.dumps({name: "http://127.0.0.1:9/" + name for name in addresses}))
-    env["QUOLVA_ENDPOINTS_FILE"] = str(endpoints)
-    proc = subprocess.Popen([str(executable)], env=env, cwd=str(home), stdin=subprocess.DEVNULL,
-                            stdout=open(home / "stdout.txt", "wb"), stderr=open(home / "stderr.txt", "wb"),
-                            start_new_session=True)
-    return proc, DriverClient(env["QUOLVA_TEST_DRIVER"], lambda: proc.poll() is None)
 
 
 def put_on_clipboard(env, text):
@@ -194,7 +182,7 @@ def parse_args():
     parser.add_argument("--warmup", type=int, default=2, help="unmeasured runs first (default 2)")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a start or a run may take (default 60)")
     args = parser.parse_args()
-    args.program = program_path(parser, args)
+    args.program = program_path(parser, args.program)
     return args
 
 

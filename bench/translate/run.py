@@ -24,7 +24,7 @@ sys.path.insert(0, str(REPO / "bench"))
 
 from fetch_page import openai_at, write_config  # noqa: E402
 from page_clock import page_clock_offset_us  # noqa: E402
-from program_option import add_program_argument, program_path  # noqa: E402
+from bench_program import add_program_argument, program_path  # noqa: E402
 from support.desktop import Desktop  # noqa: E402
 from support.program import Program  # noqa: E402
 from support.sse_server import SseServer  # noqa: E402
@@ -221,7 +221,7 @@ def parse_args():
                         help="the last piece to the finish (default 0; above 120 the last piece waits for the batch)")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a start or a run may take (default 60)")
     args = parser.parse_args()
-    args.program = program_path(parser, args)
+    args.program = program_path(parser, args.program)
     return args
 
 

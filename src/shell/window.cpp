@@ -5,6 +5,7 @@
 #include "shell/app_protocol.h"
 #include "shell/detail/app_context_data.h"
 #include "shell/event_bus.h"
+#include "shell/file_drop.h"
 #include "shell/gui_queue.h"
 #include "shell/page_lifetime.h"
 #include "shell/panic.h"
@@ -232,6 +233,7 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         WebKitWebView* view = create_web_view(b.label, b.transparent);
         window->view_ = view;
         gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(view));
+        watch_file_drops(view, b.label);
 
         // The GTK window lives as long as its Window object: a close that the
         // handler allows only hides it and drops it from the registry, so a

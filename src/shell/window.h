@@ -6,7 +6,7 @@
 // scale above 1 a position lands on the scale's grid (rounded down).
 //
 // Each window reports to its own page, as events sent to its label, when it
-// moves, is resized or gains or loses the focus; a change of the desktop's
+// moves, is resized, gains or loses the focus, or has files dropped on it; a change of the desktop's
 // theme goes to every window (see window_events).
 #pragma once
 
@@ -46,6 +46,8 @@ inline constexpr const char* resized = "window:resized";
 inline constexpr const char* focus = "window:focus";
 // Payload "light" or "dark"; sent to every window.
 inline constexpr const char* theme_changed = "window:theme-changed";
+// Payload {paths}: the local files just dropped onto the window (file_drop.h).
+inline constexpr const char* drag_drop = "window:drag-drop";
 } // namespace window_events
 
 struct Monitor {

@@ -12,7 +12,7 @@ from support.program import IDENTIFIER
 DIST = Path(__file__).resolve().parents[2] / "web" / "dist"
 TYPES = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
          ".png": "image/png", ".gif": "image/gif", ".jpg": "image/jpeg", ".ttf": "font/ttf",
-         ".woff": "font/woff", ".woff2": "font/woff2"}
+         ".woff": "font/woff", ".woff2": "font/woff2", ".wasm": "application/wasm"}
 
 FETCH = """
   try {

@@ -127,6 +127,9 @@ TEST_F(FsPlugin, AJustDroppedImageCanBeReadButNotWritten)
     shell::plugins::fs_scope::allow_dropped_files({image, text, disguised});
     EXPECT_EQ(call_from_page("plugin:fs|read_file", {{"path", image.string()}}), ok("iVBORwAB"));
     EXPECT_EQ(call_from_page("plugin:fs|exists", {{"path", image.string()}}), ok(true));
+    EXPECT_EQ(call_from_page("plugin:fs|stat", {{"path", image.string()}}),
+              ok({{"isFile", true}, {"isDirectory", false}, {"size", 6}}));
+    EXPECT_EQ(call_from_page("plugin:fs|stat", {{"path", text.string()}}), err("forbidden path: " + text.string()));
     EXPECT_EQ(call_from_page("plugin:fs|write_text_file", {{"path", image.string()}, {"contents", "x"}}),
               err("forbidden path: " + image.string()));
     EXPECT_EQ(call_from_page("plugin:fs|remove", {{"path", image.string()}}), err("forbidden path: " + image.string()));

@@ -46,14 +46,19 @@ export interface CurrentWindow {
   onResized: WindowListener<PhysicalSize>;
   // Payload true when the window gained the focus, false when it lost it.
   onFocusChanged: WindowListener<boolean>;
+  // Files dropped onto the window from another program, readable through fs().
+  onDragDrop: WindowListener<{ paths: string[] }>;
 }
 
 type BaseDirectory = 'AppConfig' | 'Desktop';
 
-// The files a page may touch (app/api/fs.js), by paths relative to a base folder.
+// The files a page may touch (app/api/fs.js), by paths relative to a base
+// folder, or absolute (a file just dropped onto the window).
 interface FsApi {
   writeTextFile(path: string, text: string, options: { baseDir: BaseDirectory }): Promise<void>;
   rename(from: string, to: string, options: { baseDir: BaseDirectory }): Promise<void>;
+  readFile(path: string): Promise<Uint8Array<ArrayBuffer>>;
+  stat(path: string): Promise<{ isFile: boolean; isDirectory: boolean; size: number }>;
 }
 
 // A fetch through the native HTTP client (app/api/http.js), for addresses in

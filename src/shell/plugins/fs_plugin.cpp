@@ -169,6 +169,18 @@ base::Result<json> exists(const json& args)
     return json(::stat(file->c_str(), &st) == 0);
 }
 
+// What a page needs to know of a file before it reads it: its kind and size.
+base::Result<json> stat_file(const json& args)
+{
+    auto file = scoped(args, "path", "stat", Access::Read);
+    if (!file)
+        return base::make_error(file.error());
+    struct stat st;
+    if (::stat(file->c_str(), &st) != 0)
+        return os_error("could not read the status of ", *file);
+    return json{{"isFile", S_ISREG(st.st_mode)}, {"isDirectory", S_ISDIR(st.st_mode)}, {"size", st.st_size}};
+}
+
 base::Result<json> remove_file(const json& args)
 {
     auto file = scoped(args, "path", "remove", Access::Write);
@@ -187,6 +199,7 @@ void register_fs_plugin()
         {"plugin:fs|write_text_file", write_text_file}, {"plugin:fs|read_text_file", read_text_file},
         {"plugin:fs|read_file", read_file},             {"plugin:fs|rename", rename_file},
         {"plugin:fs|exists", exists},                   {"plugin:fs|remove", remove_file},
+        {"plugin:fs|stat", stat_file},
     };
     for (const auto& [key, fn] : commands)
         ipc::register_plugin_command(key, [fn](const ipc::Invocation& call) { answer(call, fn); });

@@ -8,6 +8,7 @@
 
 import { useEffect, useState } from 'react';
 import { registerAllHotkeys } from '../hotkeys/registerHotkeys';
+import { ImageInputTools } from '../ocr/ImageInputTools';
 import { PageFrame } from '../page/PageFrame';
 import { usePinned } from '../page/usePinned';
 import { useWindowState } from '../page/useWindowState';
@@ -54,6 +55,7 @@ export function TranslatorPage() {
           containerStyle={settings?.enableBackgroundBlur ? undefined : { paddingTop: '26px' }}
           onSettingsSave={registerHotkeysAfterSave}
           onSettingsShow={setSettingsShown}
+          imageInput={(seam) => <ImageInputTools seam={seam} />}
         />
       </PageRoot>
     </PageFrame>

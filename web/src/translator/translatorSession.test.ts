@@ -342,6 +342,27 @@ describe('inputs', () => {
     expect(view().targetLang).toBe('de');
   });
 
+  it('empties the state for an image and translates the text read from it like a new text', async () => {
+    await open();
+    await translateText('hello world');
+    session.beginRecognition();
+    await idle();
+    expect(view().state.text).toBe('');
+    await session.applyRecognisedText('good night');
+    await idle();
+    expect(view()).toMatchObject({ editorText: 'good night', state: { text: 'good night', sourceLang: 'en' }, answer: 'Bonjour' });
+    expect(service.requests.map((r) => r.commandPrompt.split('\n\n').at(-1))).toEqual(['hello world', 'good night']);
+  });
+
+  it('drops the text read from an image while no action is selected', async () => {
+    await open({ defaultTranslateMode: 'nop' });
+    session.beginRecognition();
+    await session.applyRecognisedText('good night');
+    await new Promise((r) => setTimeout(r, 20));
+    expect(view()).toMatchObject({ editorText: '', state: { text: '' } });
+    expect(service.requests).toHaveLength(0);
+  });
+
   it('re-reads the actions on "refresh-actions"', async () => {
     await open();
     const { actionService } = await import('../db');

@@ -25,7 +25,7 @@ export interface FakeShell {
   deliver(event: string, payload: unknown): void;
   listenerCount(event: string): number;
   windowCalls: { op: string; args: unknown[] }[];
-  emitWindowEvent(event: 'window:moved' | 'window:resized' | 'window:focus', payload: unknown): void;
+  emitWindowEvent(event: 'window:moved' | 'window:resized' | 'window:focus' | 'window:drag-drop', payload: unknown): void;
   // The chords the page holds, as it registered them, and a press of one.
   hotkeys(): string[];
   pressHotkey(chord: string): void;
@@ -141,6 +141,7 @@ export function installFakeShell(target: Record<string, unknown>, options: FakeS
     onMoved: (handler: Handler) => listen('window:moved', handler, { target: options.label }),
     onResized: (handler: Handler) => listen('window:resized', handler, { target: options.label }),
     onFocusChanged: (handler: Handler) => listen('window:focus', handler, { target: options.label }),
+    onDragDrop: (handler: Handler) => listen('window:drag-drop', handler, { target: options.label }),
   };
 
   const fsCall = (cmd: string, args: Record<string, unknown>, apply: () => void) =>
