@@ -178,7 +178,8 @@ def test_the_feed_is_read_through_the_users_proxy(launch, update_feed, proxy_ser
     p.wait_for_page("translator")
     wait_until(lambda: p.invoke("translator", "get_update_result")[0], what="the first check")
     assert p.invoke("translator", "get_update_result")[1]["version"] == "2.0.0"
-    (seen,) = proxy_server.logged()
+    # The pages' own requests at start (language detection, the country notice) go through the proxy too.
+    (seen,) = [r for r in proxy_server.logged() if r["target"].startswith(update_feed.base)]
     assert seen["method"] == "GET" and seen["target"] == update_feed.base + "/latest.json"
     assert header(seen["headers"], "proxy-authorization") == proxy_server.expected
 
