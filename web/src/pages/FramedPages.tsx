@@ -1,5 +1,6 @@
 // The pages that take the page frame and nothing else from the page shell.
 
+import { ActionManagerView } from '../actions/ActionManagerView';
 import { PageFrame } from '../page/PageFrame';
 import { UpdaterView } from '../updater/UpdaterView';
 import { PageRoot } from './PageRoot';
@@ -12,7 +13,9 @@ export const SettingsPage = () => (
 
 export const ActionManagerPage = () => (
   <PageFrame>
-    <PageRoot label="action_manager" />
+    <PageRoot label="action_manager">
+      <ActionManagerView />
+    </PageRoot>
   </PageFrame>
 );
 

@@ -1,5 +1,6 @@
 // The history window's page; its window comes back where and as large as the user left it.
 
+import { HistoryView } from '../history/HistoryView';
 import { PageFrame } from '../page/PageFrame';
 import { useWindowState } from '../page/useWindowState';
 import { PageRoot } from './PageRoot';
@@ -8,7 +9,9 @@ export function HistoryPage() {
   useWindowState({ position: true, size: true, show: true });
   return (
     <PageFrame>
-      <PageRoot label="history" />
+      <PageRoot label="history">
+        <HistoryView />
+      </PageRoot>
     </PageFrame>
   );
 }

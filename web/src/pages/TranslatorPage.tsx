@@ -20,6 +20,7 @@ import { TranslatorView } from '../translator/TranslatorView';
 import { useWritingLoop } from '../writing/useWritingLoop';
 import { useFocusLoss } from './focusLoss';
 import { PageRoot } from './PageRoot';
+import { useRestoreShowsWindow } from './restoreShowsWindow';
 import { useTranslatorSignals } from './translatorSignals';
 
 function TranslatorWindowState({ show }: { show: boolean }) {
@@ -40,6 +41,7 @@ export function TranslatorPage() {
   }, []);
   useWritingLoop(settings);
   useFocusLoss(settings, pinned);
+  useRestoreShowsWindow();
   return (
     <PageFrame isTranslatorWindow windowsTitlebarDisableDarkMode={settingsShown}>
       {settings && <TranslatorWindowState show={!settings.runAtStartup} />}
