@@ -1,25 +1,13 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeAudioContext, fakeWav } from '../../tests/support/fakeAudioContext';
-import { installFakeShell, type FakeShell } from '../../tests/support/fakeShell';
+import { fakeWav } from '../../tests/support/fakeAudioContext';
+import { flush, installFakeSpeech, output, type SynthesisRequest } from '../../tests/support/fakeSpeech';
 import { IDLE_MS } from './localPlayback';
 import { NO_SYSTEM_VOICES, speak, type SpeakRequest } from './speak';
 
-let shell: FakeShell;
-// Synthesis requests in the order the page made them, each answered by the test.
-let requests: { text: string; lang: string; rate: number; answer: (wav: string) => void; fail: (e: string) => void }[];
-
-const flush = async () => {
-  for (let i = 0; i < 30; i++) await Promise.resolve();
-};
-const output = () => FakeAudioContext.instances[FakeAudioContext.instances.length - 1];
+let requests: SynthesisRequest[];
+let answerAll: (duration?: number) => Promise<void>;
 const asked = () => requests.map((r) => r.text);
-const answerAll = async (duration = 1) => {
-  for (let i = 0; i < requests.length; i++) {
-    requests[i].answer(fakeWav(requests[i].text, duration));
-    await flush();
-  }
-};
 
 function playback(overrides: Partial<SpeakRequest> = {}) {
   const events: string[] = [];
@@ -41,19 +29,9 @@ function playback(overrides: Partial<SpeakRequest> = {}) {
 
 beforeEach(() => {
   vi.useFakeTimers();
-  requests = [];
-  shell = installFakeShell(window as unknown as Record<string, unknown>, { label: 'translator' });
-  shell.commands.synthesize_local_tts = (args) =>
-    new Promise((resolve, reject) =>
-      requests.push({ ...(args as { text: string; lang: string; rate: number }), answer: resolve, fail: reject }),
-    );
-  (globalThis as Record<string, unknown>).AudioContext = FakeAudioContext;
+  ({ requests, answerAll } = installFakeSpeech());
 });
-afterEach(() => {
-  // The next test gets an output of its own.
-  for (const c of FakeAudioContext.instances) c.state = 'closed';
-  vi.useRealTimers();
-});
+afterEach(() => vi.useRealTimers());
 
 describe('local speech', () => {
   it('asks three pieces ahead and plays them back to back, then suspends the output when idle', async () => {
