@@ -50,13 +50,17 @@ if (!window.__speech) {
     if (this.__round === log.round) log.stops += 1;
     return stop.apply(this, args);
   };
+  new MutationObserver(() => {
+    const lit = document.querySelector('[data-testid="translator-answer"] .tarvik-hit-speaking')?.textContent;
+    if (lit && lit !== log.lit[log.lit.length - 1]) log.lit.push(lit);
+  }).observe(document.body, {subtree: true, childList: true, attributes: true, characterData: true});
   const ramp = AudioParam.prototype.linearRampToValueAtTime;
   AudioParam.prototype.linearRampToValueAtTime = function (value, time) {
     log.fades.push(value);
     return ramp.call(this, value, time);
   };
 }
-Object.assign(window.__speech, {calls: [], starts: [], fades: [], stops: 0, outstanding: 0, round: {}});
+Object.assign(window.__speech, {calls: [], starts: [], fades: [], stops: 0, outstanding: 0, round: {}, lit: []});
 return true;"""
 
 SPEAKER = "document.querySelector('[data-testid=\"translator-answer-speak\"]')"
@@ -147,6 +151,20 @@ def expect_queued_and_back_to_back(log, pieces, lang):
         end = before["when"] + before["duration"]
         assert after["when"] == pytest.approx(max(end, after["now"]), abs=1e-6)
     assert log["fades"] == []
+    # The answer's words light up in the order they are spoken, up to the
+    # last piece; the words of a web address, which is not spoken, never do.
+    lit = log["lit"]
+    assert len(lit) >= len(pieces) and in_order(lit, " ".join(pieces)) and lit[-1] in pieces[-1], lit
+
+
+def in_order(words, text):
+    at = 0
+    for word in words:
+        at = text.find(word, at)
+        if at < 0:
+            return False
+        at += len(word)
+    return True
 
 
 def test_a_chinese_and_an_english_answer_are_spoken_piece_by_piece_and_stop_ends_it(app):

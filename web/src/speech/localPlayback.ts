@@ -67,6 +67,31 @@ function spokenSpan(audio: AudioBuffer): { start: number; length: number } {
   return { start: first / audio.sampleRate, length: Math.max(SHORTEST_SPAN_S, (last - first + 1) / audio.sampleRate) };
 }
 
+// The number of each spoken word in the words of the text as given, where
+// the views light it: cleaning drops words the voice never says (web
+// addresses, list numbers, link targets), so counting on across the pieces
+// would light words ahead of the voice. A spoken word that cannot be found
+// in the given text has no number.
+function givenWordNumbers(text: string, lang: string, pieces: string[]): (number | undefined)[] {
+  const given = segmentSpeechText(text, lang).filter((s) => s.isWordLike);
+  const numbers: (number | undefined)[] = [];
+  let cursor = 0;
+  let next = 0;
+  for (const piece of pieces) {
+    for (const word of segmentSpeechText(piece, lang).filter((s) => s.isWordLike)) {
+      const at = text.indexOf(word.text, cursor);
+      if (at < 0) {
+        numbers.push(undefined);
+        continue;
+      }
+      cursor = at + word.text.length;
+      while (next < given.length && given[next].end <= at) next++;
+      numbers.push(given[next]?.wordIndex);
+    }
+  }
+  return numbers;
+}
+
 type Answer = { status: 'ok'; data: string } | { status: 'error'; error: string };
 
 function synthesize(text: string, lang: string, speed: number): Promise<Answer> {
@@ -138,6 +163,7 @@ export async function speakLocally(request: LocalSpeech): Promise<void> {
       firstWords.push(words);
       words += segmentSpeechText(piece, request.lang).filter((s) => s.isWordLike).length;
     }
+    const numbers = request.onWordBoundary ? givenWordNumbers(request.text, request.lang, pieces) : [];
     const answers: Promise<Answer>[] = [];
     const ask = (i: number) => {
       if (i < pieces.length) answers[i] = synthesize(pieces[i], request.lang, request.speed);
@@ -189,7 +215,8 @@ export async function speakLocally(request: LocalSpeech): Promise<void> {
         const span = spokenSpan(audio);
         getSpeechWordStarts(pieces[i], request.lang).forEach((fraction, place) => {
           const ms = (at + span.start + span.length * fraction - ctx.currentTime) * 1000 - LEAD_MS;
-          timers.push(setTimeout(() => !ended && report(firstWords[i] + place), Math.max(0, ms)));
+          const number = numbers[firstWords[i] + place];
+          if (number !== undefined) timers.push(setTimeout(() => !ended && report(number), Math.max(0, ms)));
         });
       }
       if (scheduled === 1) request.onStartSpeaking?.();

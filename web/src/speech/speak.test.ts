@@ -158,6 +158,15 @@ describe('local speech', () => {
     times.forEach(([, ms], i) => expect(Math.abs(ms - expected[i])).toBeLessThanOrEqual(5));
   });
 
+  it('numbers the spoken words as words of the given text, which has words the voice skips', async () => {
+    const { words } = playback({ text: '1. See [docs](https://x.org/docs) now.\n2. Go.', lang: 'en' });
+    await flush();
+    await answerAll(1);
+    vi.advanceTimersByTime(3000);
+    // Given: 1 See docs https x.org docs now 2 Go; spoken: See docs now. Go.
+    expect(words).toEqual([1, 2, 6, 8]);
+  });
+
   it('passes the speed on as rate/10 and a volume of 0 silences the output', async () => {
     playback({ text: 'Quiet.', lang: 'en', rate: 5, volume: 0 });
     await flush();
