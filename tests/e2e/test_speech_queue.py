@@ -1,9 +1,10 @@
 """Speaking answers in the real program with the tiny offline speech models
-from the loopback mirrors: the answer goes to synthesize_local_tts in pieces,
-in order and never more than three ahead of the one playing, the pieces are
-scheduled back to back on the audio clock, and a click on the speaking
-control stops the playback. A hook in the page records the synthesis calls
-and every audio source the page starts."""
+from the loopback mirrors: a click on the answer's speaker sends the answer to
+synthesize_local_tts in pieces, in order and never more than three at a time,
+the pieces are scheduled back to back on the audio clock while the answer's
+words light up in order, and a click on the speaking control stops the
+playback. A hook in the page records the synthesis calls, the audio sources
+the page starts and stops, the volume fades and the lit words."""
 import json
 
 import pytest
@@ -12,7 +13,7 @@ from fetch_page import write_config
 from support import sse_server as sse
 from support.model_mirror import EN, ZH
 from support.sse_server import SseServer
-from support.x11 import wait_until
+from support.x11 import geometry, role_window, wait_until
 
 CHINESE = "早上好！今天的天气很好，阳光明媚。我们一起去公园散步吧。然后在湖边的小餐馆吃午饭，好吗？谢谢你。"
 CHINESE_PIECES = ["早上好！", "今天的天气很好，阳光明媚。", "我们一起去公园散步吧。", "然后在湖边的小餐馆吃午饭，好吗？", "谢谢你。"]
@@ -130,10 +131,22 @@ def translate(program, text, source, target):
 VALUE = "return document.querySelector('[data-testid=\"%s\"]').value;"
 
 
+def click_speaker(program):
+    """Clicks the answer's speaker control with the real mouse."""
+    rect = program.js("translator", f"""
+        const el = {SPEAKER};
+        el.scrollIntoView({{block: 'center'}});
+        const r = el.getBoundingClientRect();
+        return {{x: r.left + r.width / 2, y: r.top + r.height / 2}};""")
+    window = geometry(program.desktop, role_window(program.desktop, program.proc.pid, "translator"))
+    program.desktop.xdotool("mousemove", str(round(window["x"] + rect["x"])), str(round(window["y"] + rect["y"])),
+                            "click", "1")
+
+
 def speak_to_the_end(program):
     program.js("translator", HOOK)
-    program.js("translator", f"{SPEAKER}.click(); return true;")
-    assert program.js("translator", STATE) == "waiting"
+    click_speaker(program)
+    assert wait_until(lambda: program.js("translator", "return window.__speech.calls.length;") > 0, timeout=5)
     # The first use of each model downloads it, so the end may take a while.
     assert wait_until(lambda: program.js("translator", STATE) == "idle", timeout=60)
     return program.js("translator", LOG)
