@@ -121,13 +121,18 @@ def translate(program, text, source, target):
               select.dispatchEvent(new Event('change', {bubbles: true}));
             }
             return true;""" % (select, json.dumps(code), json.dumps(code)))
-    program.js("translator", "document.querySelector('[data-testid^=\"action-button-\"][aria-label=\"Translate\"]').click(); return true;")
+    # The header shows its action buttons once it has measured its room.
+    assert wait_until(lambda: program.js("translator", TRANSLATE), timeout=10)
     answer = ANSWERS[text]
     assert wait_until(lambda: program.js("translator", DONE % json.dumps(answer[:8])), timeout=15), \
         program.js("translator", "return document.body.innerText")
     assert program.js("translator", VALUE % "translator-target") == target
 
 
+TRANSLATE = """
+const button = document.querySelector('[data-testid^="action-button-"][aria-label="Translate"]');
+button?.click();
+return !!button;"""
 VALUE = "return document.querySelector('[data-testid=\"%s\"]').value;"
 
 
