@@ -1,12 +1,14 @@
-// The speaker control of every "Speak" and play button: idle, waiting (from
-// the click until speech starts) and speaking; a click while waiting or
-// speaking stops it.
+// The speaker control of every "Speak" and play button: idle (the speaker),
+// waiting (a spinner, from the click until speech starts, which covers a
+// model download) and speaking (the speaker with moving waves); a click while
+// waiting or speaking stops it.
 
 import { ActionIcon, Loader, Tooltip } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import MdVolumeUp from 'md-icon:MdVolumeUp';
 import type { TtsSettings } from '../settings/settingKeys';
 import { speak } from './speak';
+import { SpeakingIcon } from './SpeakerIcon';
 
 export interface SpeakerButtonProps {
   text: string;
@@ -85,7 +87,7 @@ export function SpeakerButton(props: SpeakerButtonProps) {
       data-speaker-state={state}
       onClick={onClick}
     >
-      {state === 'waiting' ? <Loader size="80%" /> : <MdVolumeUp />}
+      {state === 'waiting' ? <Loader size="80%" /> : state === 'speaking' ? <SpeakingIcon /> : <MdVolumeUp />}
     </ActionIcon>
   );
   return tooltip ? <Tooltip label={tooltip}>{button}</Tooltip> : button;

@@ -64,3 +64,32 @@ export function findSpeechWordIndex(text: string, code: string, offset: number):
   const words = segmentSpeechText(text, code).filter((s) => s.isWordLike);
   return (words.find((s) => s.start <= offset && offset < s.end) ?? words.find((s) => s.start > offset))?.wordIndex;
 }
+
+const pauses = /[，,、；;：:]/gu;
+const stops = /[。．.！!？?…]/gu;
+const vowelGroups = /[aeiouyàáâäèéêëìíîïòóôöùúûüæø]+/giu;
+const hasHan = /\p{Script=Han}/u;
+
+// How long a segment takes to speak, relative to the others: Han characters
+// one beat each, other words by their syllables, punctuation as pauses.
+function weight(s: SpeechSegment): number {
+  if (s.isWordLike) {
+    if (hasHan.test(s.text)) return [...s.text].length;
+    return Math.max(1, s.text.match(vowelGroups)?.length ?? 0) + 0.3;
+  }
+  return 0.6 * (s.text.match(pauses)?.length ?? 0) + (s.text.match(stops)?.length ?? 0);
+}
+
+// For each word, the estimated fraction of the speaking time at which it starts.
+export function getSpeechWordStarts(text: string, code: string): number[] {
+  const segments = segmentSpeechText(text, code);
+  const weights = segments.map(weight);
+  const total = weights.reduce((a, b) => a + b, 0);
+  const starts: number[] = [];
+  let before = 0;
+  segments.forEach((s, i) => {
+    if (s.isWordLike) starts.push(total === 0 ? 0 : before / total);
+    before += weights[i];
+  });
+  return starts;
+}

@@ -1,13 +1,11 @@
 // Reading a text aloud. English and Chinese go to the program's offline
-// voices (the native `synthesize_local_tts`, one request for the whole text,
-// played through Web Audio); every other language, and every language when
-// the user chose the system voices, goes to the web view's own voices.
-// FIXME: the speech queue (pieces synthesised ahead, word timing for local
-// speech, the stop fade) replaces the single request here.
+// voices (the speech queue of localPlayback); every other language, and every
+// language when the user chose the system voices, goes to the web view's own
+// voices.
 
-import { commands } from '../bindings';
 import type { TtsSettings } from '../settings/settingKeys';
 import { isDesktopShell } from '../shell';
+import { speakLocally } from './localPlayback';
 import { findSpeechWordIndex } from './segmentSpeechText';
 
 export const LOCAL_CODES = new Set(['en', 'zh-Hans', 'zh-Hant', 'yue', 'lzh']);
@@ -61,74 +59,20 @@ export interface SpeakRequest {
 // The voice chosen for a language in the speech settings.
 export const voiceFor = (tts: TtsSettings | undefined, lang: string) => tts?.voices?.find((v) => v.lang === lang)?.voice;
 
-let audioContext: AudioContext | undefined;
+// A web view without speech voices cannot speak this text at all; saying so
+// lets the speaker control report it instead of looking as if it had spoken.
+export const NO_SYSTEM_VOICES = 'this system offers no speech voices';
 
-function output(): AudioContext {
-  if (!audioContext || audioContext.state === 'closed') audioContext = new AudioContext();
-  return audioContext;
-}
-
-function base64Bytes(text: string): ArrayBuffer {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes.buffer;
-}
-
-// One local playback at a time: a new one stops the one before.
-let stopCurrent: (() => void) | undefined;
-
-async function speakLocally(request: SpeakRequest): Promise<void> {
-  stopCurrent?.();
-  let ended = false;
-  let source: AudioBufferSourceNode | undefined;
-  const finish = () => {
-    if (ended) return;
-    ended = true;
-    if (stopCurrent === stop) stopCurrent = undefined;
-    request.onFinish?.();
-  };
-  const stop = () => {
-    try {
-      source?.stop();
-    } catch {
-      // A source that never started has nothing to stop.
-    }
-    finish();
-  };
-  stopCurrent = stop;
-  request.signal?.addEventListener('abort', stop, { once: true });
-  const answer = await commands.synthesizeLocalTts(request.text, request.lang, (request.rate ?? 10) / 10);
-  if (ended) return;
-  if (answer.status === 'error') {
-    finish();
-    throw new Error(answer.error);
-  }
-  const context = output();
-  await context.resume().catch(() => undefined);
-  const audio = await context.decodeAudioData(base64Bytes(answer.data));
-  if (ended) return;
-  const gain = context.createGain();
-  gain.gain.value = Math.min(1, Math.max(0, (request.volume ?? 100) / 100));
-  gain.connect(context.destination);
-  source = context.createBufferSource();
-  source.buffer = audio;
-  source.connect(gain);
-  source.onended = finish;
-  source.start();
-  request.onStartSpeaking?.();
-}
-
-function speakWithWebView(request: SpeakRequest): void {
+function speakWithWebView(request: SpeakRequest, speed: number, volume: number): void {
   if (typeof speechSynthesis === 'undefined') {
     request.onFinish?.();
-    return;
+    throw new Error(NO_SYSTEM_VOICES);
   }
   const utterance = new SpeechSynthesisUtterance(request.text);
   const locale = voiceLocale(request.lang);
   utterance.lang = locale;
-  utterance.rate = (request.rate ?? 10) / 10;
-  utterance.volume = (request.volume ?? 100) / 100;
+  utterance.rate = speed;
+  utterance.volume = volume;
   const voices = speechSynthesis.getVoices();
   const voice = voices.find((v) => v.voiceURI === request.voice) ?? voices.find((v) => v.lang === locale);
   if (voice) utterance.voice = voice;
@@ -148,6 +92,10 @@ function speakWithWebView(request: SpeakRequest): void {
 
 export async function speak(request: SpeakRequest): Promise<void> {
   const provider = request.provider ?? 'LocalTTS';
-  if (provider !== 'WebSpeech' && isDesktopShell() && LOCAL_CODES.has(request.lang)) return speakLocally(request);
-  speakWithWebView(request);
+  const speed = (request.rate ?? 10) / 10;
+  const volume = (request.volume ?? 100) / 100;
+  if (provider !== 'WebSpeech' && isDesktopShell() && LOCAL_CODES.has(request.lang)) {
+    return speakLocally({ ...request, speed, volume });
+  }
+  speakWithWebView(request, speed, volume);
 }
