@@ -229,7 +229,7 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         if (b.visible_on_all_workspaces)
             gtk_window_stick(GTK_WINDOW(w));
 
-        WebKitWebView* view = create_web_view(b.label, b.transparent);
+        WebKitWebView* view = create_web_view(b.label, b.transparent, b.accelerated_compositing);
         window->view_ = view;
         gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(view));
 
@@ -269,7 +269,13 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         connect_with_label(w, "focus-out-event", G_CALLBACK(on_focus_change), b.label);
         watch_theme_once();
 
-        webkit_web_view_load_uri(view, (page_base_url() + b.page).c_str());
+        const std::string uri = page_base_url() + b.page;
+        if (b.defer_page_load)
+            gui::post([view = base::GObjectPtr<WebKitWebView>::add_ref(view), uri] {
+                webkit_web_view_load_uri(view.get(), uri.c_str());
+            });
+        else
+            webkit_web_view_load_uri(view, uri.c_str());
         gtk_widget_show(GTK_WIDGET(view));
         {
             std::lock_guard lock(registry_mutex);
