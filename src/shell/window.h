@@ -79,9 +79,9 @@ struct WindowBuilder {
     // Off for a window that nothing shows: a page composited on the GPU keeps
     // a compositor and its buffers even while its window is hidden.
     bool accelerated_compositing = true;
-    // The page starts loading once the main loop runs, behind the pages of
-    // the windows built before that: for a window whose page nobody waits for
-    // at start-up, so that it does not hold up the one that is shown.
+    // The page starts loading once the main loop runs and the pages loading
+    // then have finished: for a window whose page nobody waits for at
+    // start-up, so that it does not hold up the one that is shown.
     bool defer_page_load = false;
 };
 
