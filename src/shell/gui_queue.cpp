@@ -94,11 +94,12 @@ gboolean drain(gpointer wake)
     else
         paced_scheduled = false;
     for (;;) {
-        if (queue.empty())
-            return G_SOURCE_REMOVE;
         const gint64 now = g_get_monotonic_time();
-        if (posts_queued == 0 && now < last_texts_run + kTextPaceUs) {
-            if (!at_once_scheduled && !paced_scheduled)
+        const bool within_pace = now < last_texts_run + kTextPaceUs;
+        if (queue.empty() || (posts_queued == 0 && within_pace)) {
+            // Armed from here, the next run of texts is waiting for them
+            // already: a text posted before it wakes nobody.
+            if (within_pace && !paced_scheduled)
                 schedule(kAfterPace);
             return G_SOURCE_REMOVE;
         }
