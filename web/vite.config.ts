@@ -70,6 +70,9 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
+    // WebKit fetches a module again after its modulepreload link: the view
+    // chunks load through import() alone.
+    modulePreload: false,
     rolldownOptions: {
       input: {
         index: resolve(import.meta.dirname, 'pages/index.html'),

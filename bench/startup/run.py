@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Start-up benchmark: the program against a bare WebKitGTK window program
 measured in the same run. For each it prints the time from exec to the first
-script running in its page and the memory of its whole process tree with two
-windows open, the medians of several alternating runs, and the program's
-figures as ratios to the baseline's against their goals. See ../README.md."""
+script running in its page, warm and with the page cache emptied (cold), and
+the memory of its whole process tree with two windows open, the medians of
+several alternating runs, and the program's figures as ratios to the
+baseline's against their goals. See ../README.md."""
 import argparse
 import json
 import os
@@ -17,6 +18,7 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+import page_cache
 import process_tree
 from desktop import Desktop
 from driver_client import DriverClient, DriverError
@@ -24,9 +26,10 @@ from driver_client import DriverClient, DriverError
 REPO = Path(__file__).resolve().parents[2]
 DEFAULT_BUILD = REPO / "build" / "test"
 
-# The largest ratios to the baseline that meet the goals: a warm start, and
-# the memory with two windows open.
+# The largest ratios to the baseline that meet the goals: a warm start, what a
+# cold start takes longer than a warm one, and the memory with two windows open.
 GOAL_START = 1.10
+GOAL_COLD_PENALTY = 2.0
 GOAL_MEMORY = 1.15
 
 OPEN_UPDATER = ("while (!window.__QUOLVA__) await new Promise(r => setTimeout(r, 5));"
@@ -42,6 +45,7 @@ class Sample:
     first_answer_s: float  # exec to the observer receiving the first script's report (monotonic clock)
     page_clock_s: float    # exec to the page's own clock when that script ran (wall clock)
     memory: list           # process_tree.ProcessMemory of the tree with two windows open
+    files: set             # the files that the tree mapped then
 
     @property
     def pss_mib(self):
@@ -117,8 +121,13 @@ def measure_program(executable, env, home, settle, timeout):
         finally:
             client.close()
         time.sleep(settle)
-        return Sample(arrival - launch.exec_monotonic, clock_ms / 1000 - launch.exec_wall,
-                      process_tree.measure(launch.proc.pid))
+        return take_sample(launch, arrival, clock_ms)
+
+
+def take_sample(launch, arrival, clock_ms):
+    return Sample(arrival - launch.exec_monotonic, clock_ms / 1000 - launch.exec_wall,
+                  process_tree.measure(launch.proc.pid),
+                  page_cache.mapped_files(process_tree.descendants(launch.proc.pid)))
 
 
 def read_reports(launch, count, deadline):
@@ -148,8 +157,7 @@ def measure_baseline(executable, env, home, settle, timeout):
         reports = read_reports(launch, 2, time.monotonic() + timeout)
         time.sleep(settle)
         arrival, clock_ms = reports[1]
-        return Sample(arrival - launch.exec_monotonic, clock_ms / 1000 - launch.exec_wall,
-                      process_tree.measure(launch.proc.pid))
+        return take_sample(launch, arrival, clock_ms)
 
 
 def describe(sample):
@@ -158,22 +166,36 @@ def describe(sample):
             f" memory {sample.pss_kinds} {sample.pss_mib:6.1f} MiB, RSS {sample.rss_mib:6.1f} MiB ({names})")
 
 
-def print_table(samples, names, settle):
+def print_table(samples, cold, names, settle, cache_method):
+    def start(s):
+        return s.first_answer_s * 1000
+
     rows = [
-        ("exec to first script answered (ms)", lambda s: s.first_answer_s * 1000, GOAL_START),
-        ("exec to page clock at that script (ms)", lambda s: s.page_clock_s * 1000, None),
-        ("PSS, two windows open (MiB)", lambda s: s.pss_mib, GOAL_MEMORY),
-        ("RSS, two windows open (MiB)", lambda s: s.rss_mib, GOAL_MEMORY),
+        ("exec to first script answered (ms)", samples, start, GOAL_START),
+        ("exec to page clock at that script (ms)", samples, lambda s: s.page_clock_s * 1000, None),
+        ("cold start: first script answered (ms)", cold, start, None),
+        ("PSS, two windows open (MiB)", samples, lambda s: s.pss_mib, GOAL_MEMORY),
+        ("RSS, two windows open (MiB)", samples, lambda s: s.rss_mib, GOAL_MEMORY),
     ]
-    program, baseline = (samples[n] for n in names)
-    print(f"\nmedians of {len(program)} runs each")
+    medians = {}
+    print(f"\nmedians of {len(samples[names[0]])} warm and {len(cold[names[0]])} cold runs each")
     print(f"{'':40} {names[0]:>18} {names[1]:>14} {'ratio':>7} {'goal':>7}")
-    for label, figure, goal in rows:
-        a = statistics.median(figure(s) for s in program)
-        b = statistics.median(figure(s) for s in baseline)
+
+    def row(label, a, b, goal):
         verdict = f"<= {goal:.2f} {'met' if a / b <= goal else 'MISSED'}" if goal else ""
         print(f"{label:40} {a:18.1f} {b:14.1f} {a / b:7.2f}  {verdict}")
-    kinds = sorted({s.pss_kinds for s in program + baseline})
+
+    for label, runs, figure, goal in rows:
+        if not runs[names[0]]:
+            continue
+        a, b = (statistics.median(figure(s) for s in runs[n]) for n in names)
+        medians[label] = (a, b)
+        row(label, a, b, goal)
+    if cold[names[0]]:
+        warm_a, warm_b = medians["exec to first script answered (ms)"]
+        cold_a, cold_b = medians["cold start: first script answered (ms)"]
+        row("cold penalty: cold - warm start (ms)", cold_a - warm_a, cold_b - warm_b, GOAL_COLD_PENALTY)
+    kinds = sorted({s.pss_kinds for s in samples[names[0]] + samples[names[1]]})
     print(f"""
 What is measured:
   first script answered: from just before exec to the moment the observer got the first report of a
@@ -182,6 +204,10 @@ What is measured:
     posting to a script message handler, stamped on arrival in the UI process.
   page clock: performance.timeOrigin + performance.now() read by that script, against the wall
     clock just before exec.
+  cold start: the same, with the page cache emptied just before each start by
+    {cache_method};
+    pages that a running process maps stay cached, so other WebKit programs running at the same
+    time make both sides warmer. Cold penalty: the cold median less the warm median.
   memory: the whole process tree (UI, web, network and sandbox processes) once the second window
     ("updater" / a second bare window, related to the first so that both share one web process)
     has run a script and a further {settle:g} s have passed. PSS: per process {" and ".join(kinds)}
@@ -198,6 +224,8 @@ def parse_args():
     parser.add_argument("--baseline", help="the bare web view (default: build/test/bench/bare_webview)")
     parser.add_argument("--runs", type=int, default=5, help="measured runs of each (default 5)")
     parser.add_argument("--warmup", type=int, default=1, help="unmeasured runs of each first (default 1)")
+    parser.add_argument("--cold", type=int, default=3,
+                        help="cold starts of each after the warm runs, the page cache emptied before each (default 3)")
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds to wait after the second window's script before reading memory (default 3)")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a start may take (default 60)")
@@ -214,23 +242,41 @@ def parse_args():
 def main():
     args = parse_args()
     contenders = {
-        args.program.name: lambda env, home: measure_program(args.program, env, home, args.settle, args.timeout),
-        args.baseline.name: lambda env, home: measure_baseline(args.baseline, env, home, args.settle,
-                                                                args.timeout),
+        args.program.name: lambda env, home, settle: measure_program(args.program, env, home, settle, args.timeout),
+        args.baseline.name: lambda env, home, settle: measure_baseline(args.baseline, env, home, settle,
+                                                                        args.timeout),
     }
     samples = {name: [] for name in contenders}
+    cold = {name: [] for name in contenders}
+    files = {name: set() for name in contenders}
+    cache_method = page_cache.method()
     with tempfile.TemporaryDirectory(prefix="quolva-bench-") as tmp, Desktop() as desktop:
         homes = {name: Path(tmp) / name for name in contenders}
+
+        def run_one(name, settle):
+            homes[name].mkdir(exist_ok=True)
+            return contenders[name](desktop.environment(homes[name]), homes[name], settle)
+
         for run in range(args.warmup + args.runs):
-            for name, measure in contenders.items():
-                homes[name].mkdir(exist_ok=True)
-                sample = measure(desktop.environment(homes[name]), homes[name])
+            for name in contenders:
+                sample = run_one(name, args.settle)
+                files[name] |= sample.files
                 measured = run >= args.warmup
                 tag = f"run {run - args.warmup + 1}" if measured else "warm-up"
                 print(f"{tag:8} {name:18} {describe(sample)}", flush=True)
                 if measured:
                     samples[name].append(sample)
-    print_table(samples, list(contenders), args.settle)
+        if args.cold:
+            print(f"cold starts: the page cache emptied before each by {cache_method}", flush=True)
+        for run in range(args.cold):
+            for name in contenders:
+                missed = page_cache.drop(files[name])
+                sample = run_one(name, 0)
+                note = f" ({len(missed)} of {len(files[name])} files could not be opened)" if missed else ""
+                print(f"{'cold ' + str(run + 1):8} {name:18} first answer {sample.first_answer_s * 1000:7.1f} ms,"
+                      f" page clock {sample.page_clock_s * 1000:7.1f} ms{note}", flush=True)
+                cold[name].append(sample)
+    print_table(samples, cold, list(contenders), args.settle, cache_method)
 
 
 if __name__ == "__main__":

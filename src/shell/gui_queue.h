@@ -20,6 +20,9 @@ using TextConsumer = void (*)(const std::string& key, std::string text);
 // no post() between them, travel together: the consumer gets each key once,
 // with that key's texts joined in the order they were posted. So a burst of
 // small hand-offs to one receiver (the events for a page) costs it one call.
+// Texts that come within a millisecond of the last run of texts wait for that
+// millisecond to pass and then travel together, unless a post() comes behind
+// them: it sends them on at once, still ahead of it.
 void post_text(TextConsumer consumer, std::string key, std::string text);
 
 // Runs fn on the GUI thread and waits for it; runs it at once when already

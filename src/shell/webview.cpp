@@ -195,7 +195,7 @@ std::string page_prelude(const std::string& label)
 
 bool shows_own_page(WebKitWebView* view) { return is_own_uri(webkit_web_view_get_uri(view)); }
 
-WebKitWebView* create_web_view(const std::string& label, bool transparent)
+WebKitWebView* create_web_view(const std::string& label, bool transparent, bool accelerated_compositing)
 {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     auto* data = new ViewData{label};
@@ -215,6 +215,14 @@ WebKitWebView* create_web_view(const std::string& label, bool transparent)
                                                                kBridgeWorld, nullptr, nullptr));
     webkit_user_content_manager_add_script(content, relay.get());
 
+    // Given at construction: a view whose policy changes after it is built
+    // may never finish loading its page when it shares a web process.
+    const auto settings = base::GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    if (!accelerated_compositing)
+        webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
     // Views share one web process: the first view's, while it lives.
     static GWeakRef process_owner;
     const auto related = base::GObjectPtr<WebKitWebView>::adopt(
@@ -222,10 +230,10 @@ WebKitWebView* create_web_view(const std::string& label, bool transparent)
     WebKitWebView* view;
     if (related) {
         view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related.get(),
-                                            "user-content-manager", content, nullptr));
+                                            "user-content-manager", content, "settings", settings.get(), nullptr));
     } else {
         view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(),
-                                            "user-content-manager", content, nullptr));
+                                            "user-content-manager", content, "settings", settings.get(), nullptr));
         g_weak_ref_set(&process_owner, view);
     }
     g_object_set_data(G_OBJECT(content), "quolva-view", view);
@@ -235,9 +243,6 @@ WebKitWebView* create_web_view(const std::string& label, bool transparent)
     // The view owns the content manager from here on.
     g_object_set_data_full(G_OBJECT(view), "quolva-content", content, g_object_unref);
 
-    WebKitSettings* settings = webkit_web_view_get_settings(view);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     if (transparent) {
         GdkRGBA clear = {0, 0, 0, 0};
         webkit_web_view_set_background_color(view, &clear);

@@ -12,7 +12,7 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace shell {
 
 // A new view (a floating reference, as GTK widgets are) for the window `label`.
-WebKitWebView* create_web_view(const std::string& label, bool transparent);
+WebKitWebView* create_web_view(const std::string& label, bool transparent, bool accelerated_compositing);
 
 // True when the view currently shows one of the application's own pages.
 bool shows_own_page(WebKitWebView* view);

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -25,6 +27,41 @@ namespace {
 std::mutex registry_mutex;
 std::map<std::string, std::shared_ptr<Window>> registry;
 CloseRequestHandler close_handler = nullptr;
+
+// The first loads of the pages not yet finished, and the deferred first
+// loads that wait for them; GUI thread only.
+int first_loads_pending = 0;
+std::vector<std::pair<base::GObjectPtr<WebKitWebView>, std::string>> waiting_loads;
+
+constexpr const char* kFirstLoadPending = "quolva-first-load-pending";
+
+void load_first_page(WebKitWebView* view, const std::string& uri);
+
+// Once per view: when its first load has finished, or the view went before that.
+void first_load_over(WebKitWebView* view)
+{
+    if (!g_object_get_data(G_OBJECT(view), kFirstLoadPending))
+        return;
+    g_object_set_data(G_OBJECT(view), kFirstLoadPending, nullptr);
+    if (--first_loads_pending > 0)
+        return;
+    for (auto& [waiting, uri] : std::exchange(waiting_loads, {}))
+        load_first_page(waiting.get(), uri);
+}
+
+void load_first_page(WebKitWebView* view, const std::string& uri)
+{
+    ++first_loads_pending;
+    g_object_set_data(G_OBJECT(view), kFirstLoadPending, GINT_TO_POINTER(1));
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_FINISHED)
+                             first_load_over(v);
+                     }), nullptr);
+    g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget* v, gpointer) {
+                         first_load_over(WEBKIT_WEB_VIEW(v));
+                     }), nullptr);
+    webkit_web_view_load_uri(view, uri.c_str());
+}
 
 template <typename F>
 auto on_gui(F&& fn) -> decltype(fn())
@@ -230,7 +267,7 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         if (b.visible_on_all_workspaces)
             gtk_window_stick(GTK_WINDOW(w));
 
-        WebKitWebView* view = create_web_view(b.label, b.transparent);
+        WebKitWebView* view = create_web_view(b.label, b.transparent, b.accelerated_compositing);
         window->view_ = view;
         gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(view));
         watch_file_drops(view, b.label);
@@ -271,7 +308,16 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         connect_with_label(w, "focus-out-event", G_CALLBACK(on_focus_change), b.label);
         watch_theme_once();
 
-        webkit_web_view_load_uri(view, (page_base_url() + b.page).c_str());
+        const std::string uri = page_base_url() + b.page;
+        if (b.defer_page_load)
+            gui::post([view = base::GObjectPtr<WebKitWebView>::add_ref(view), uri] {
+                if (first_loads_pending > 0)
+                    waiting_loads.emplace_back(view, uri);
+                else
+                    load_first_page(view.get(), uri);
+            });
+        else
+            load_first_page(view, uri);
         gtk_widget_show(GTK_WIDGET(view));
         {
             std::lock_guard lock(registry_mutex);

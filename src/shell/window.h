@@ -78,6 +78,13 @@ struct WindowBuilder {
     bool focused = true;
     bool skip_taskbar = false;
     bool visible_on_all_workspaces = false;
+    // Off for a window that nothing shows: a page composited on the GPU keeps
+    // a compositor and its buffers even while its window is hidden.
+    bool accelerated_compositing = true;
+    // The page starts loading once the main loop runs and the pages loading
+    // then have finished: for a window whose page nobody waits for at
+    // start-up, so that it does not hold up the one that is shown.
+    bool defer_page_load = false;
 };
 
 class Window : public std::enable_shared_from_this<Window> {

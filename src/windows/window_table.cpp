@@ -61,6 +61,8 @@ shell::WindowBuilder window_builder(std::string_view label)
         auto b = companion(row("thumb", std::nullopt, {20, 20}, shell::Size{20, 20}, shell::Size{20, 20}));
         b.resizable = false;
         b.focused = false;
+        b.accelerated_compositing = false;
+        b.defer_page_load = true;
         return b;
     }
     if (label == "inline_lookup")
@@ -84,6 +86,7 @@ shell::WindowBuilder window_builder(std::string_view label)
         b.page = "/pages/dummy.html";
         b.title = "Dummy";
         b.visible = false;
+        b.accelerated_compositing = false;
         return b;
     }
     shell::panic("no window table row for label " + std::string(label));

@@ -18,9 +18,16 @@ std::vector<std::string> ran;
 void consume(const std::string& key, std::string text) { ran.push_back(key + "=" + text); }
 void consume_elsewhere(const std::string& key, std::string text) { ran.push_back("other " + key + "=" + text); }
 
+// Runs the loop until it has had nothing to do for 20 ms: texts may wait a
+// millisecond for their pace.
 void run_queue()
 {
-    while (g_main_context_iteration(nullptr, FALSE)) {
+    gint64 quiet_since = g_get_monotonic_time();
+    while (g_get_monotonic_time() - quiet_since < 20000) {
+        if (g_main_context_iteration(nullptr, FALSE))
+            quiet_since = g_get_monotonic_time();
+        else
+            g_usleep(100);
     }
 }
 
@@ -57,6 +64,55 @@ TEST(GuiQueue, TextsPostedWhileABatchRunsJoinNothingOfIt)
     shell::gui::post_text(consume, "a", "3;");
     run_queue();
     EXPECT_EQ(ran, (std::vector<std::string>{"a=1;", "running", "a=3;", "a=2;"}));
+}
+
+std::vector<gint64> text_runs;
+std::string paced_texts;
+
+void consume_paced(const std::string&, std::string text)
+{
+    text_runs.push_back(g_get_monotonic_time());
+    paced_texts += text;
+}
+
+TEST(GuiQueue, TextsAloneRunAMillisecondApartAtMostAndArriveWholeAndInOrder)
+{
+    shell::gui::mark_gui_thread();
+    text_runs.clear();
+    paced_texts.clear();
+    std::string expected;
+    for (int i = 0; i < 25; ++i)
+        expected += std::to_string(i) + ";";
+    // A piece every 200 µs, while the GUI thread runs its loop.
+    std::thread poster([] {
+        for (int i = 0; i < 25; ++i) {
+            shell::gui::post_text(consume_paced, "a", std::to_string(i) + ";");
+            g_usleep(200);
+        }
+    });
+    run_queue();
+    poster.join();
+    run_queue();
+    EXPECT_EQ(paced_texts, expected);
+    // The pace counts from the start of a run; a consumer is called a little later.
+    for (std::size_t i = 1; i < text_runs.size(); ++i)
+        EXPECT_GE(text_runs[i] - text_runs[i - 1], 900) << "runs " << i - 1 << " and " << i;
+}
+
+TEST(GuiQueue, APostNeverOvertakesTextsWaitingForTheirPace)
+{
+    shell::gui::mark_gui_thread();
+    ran.clear();
+    std::vector<std::string> seen;
+    shell::gui::post_text(consume, "a", "1;");
+    shell::gui::post([&] {
+        // Within the pace of the text that ran just before.
+        shell::gui::post_text(consume, "a", "2;");
+        shell::gui::post([&] { seen = ran; });
+    });
+    while (seen.empty())
+        g_main_context_iteration(nullptr, TRUE);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a=1;", "a=2;"}));
 }
 
 TEST(GuiQueue, AJobThatFailsEndsOnlyItselfAndTheLaterJobsStillRun)

@@ -3,7 +3,7 @@
 // view registered for this window's label.
 
 import '@mantine/core/styles.css';
-import { StrictMode } from 'react';
+import { StrictMode, Suspense } from 'react';
 import { createRoot } from 'react-dom/client';
 import { installErrorHooks } from './analytics/errorHooks';
 import { installConsoleApi } from './consoleApi';
@@ -20,7 +20,12 @@ async function start() {
   installConsoleApi();
   if (isDesktopBuild()) void followConfigUpdates();
   const View = pagesByLabel[currentWindowLabel()];
-  createRoot(document.getElementById('root')!).render(<StrictMode>{View ? <View /> : null}</StrictMode>);
+  // Nothing shows while the view's chunk loads: no page has a loading state of its own.
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <Suspense fallback={null}>{View ? <View /> : null}</Suspense>
+    </StrictMode>,
+  );
 }
 
 void start();
