@@ -24,6 +24,8 @@ export interface ModelSelectorProps {
   error?: string;
   // Offers "__custom__", whose name the form then asks for.
   withCustom?: boolean;
+  // The setting the field edits, for finding it in the page.
+  field?: string;
 }
 
 export function ModelSelector(props: ModelSelectorProps) {
@@ -80,6 +82,7 @@ export function ModelSelector(props: ModelSelectorProps) {
       <Group gap={6} align="flex-end" wrap="nowrap">
         <Autocomplete
           style={{ flex: 1 }}
+          data-field={props.field}
           label={props.label ?? t('API Model')}
           withAsterisk={props.required}
           value={value ?? ''}

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { hotkeyKeys, hotkeyText, keyName } from '../../hotkeys/hotkeyText';
 import { readDuration, typedNumber, withUnit } from './duration';
 import { autoChosenModel, filterModels } from './modelChoice';
+import { flag, withoutCredentials } from './proxyTest';
 
 describe('hotkey text', () => {
   it.each([
@@ -70,4 +71,14 @@ describe('model choice', () => {
     expect(filterModels(models, 'NANO')).toEqual([models[1]]);
     expect(filterModels(models, 'llama')).toEqual(models);
   });
+});
+
+describe('the proxy test', () => {
+  it('leaves the user name and password out of its failure text', () => {
+    const proxy = { basicAuth: { username: 'proxy-user', password: 'p@ss word' } };
+    const text = 'could not connect to http://proxy-user:p%40ss%20word@127.0.0.1:1 (p@ss word)';
+    expect(withoutCredentials(text, proxy)).toBe('could not connect to http://***:***@127.0.0.1:1 (***)');
+    expect(withoutCredentials('timed out', {})).toBe('timed out');
+  });
+  it('turns the country code into its flag', () => expect(flag('de')).toBe('🇩🇪'));
 });

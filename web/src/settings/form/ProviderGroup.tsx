@@ -98,6 +98,7 @@ function FieldView({ field: f, control, values, onBlur }: ProviderGroupProps & {
           case 'model':
             return (
               <ModelSelector
+                field={f.key}
                 provider={values.provider}
                 active
                 credential={getProviderCredential(values.provider, values)}

@@ -25,6 +25,7 @@ import { getSettings, isDesktopBuild, saveSettings } from '../store';
 import { errorText, useSaving } from '../useSaving';
 import { reloadThemeType, useSettings } from '../useSettings';
 import { ProviderSelect } from '../controls/ProviderSelect';
+import { ProxyTest } from '../controls/ProxyTest';
 import { openAIPathAfterChange } from './openaiPath';
 import { ProviderGroup, requiredText } from './ProviderGroup';
 import { missingRequired } from './providerFields';
@@ -238,6 +239,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
 // The proxy fields save only with the button.
 function ProxyTab({ control }: { control: Control<Settings> }) {
   const { t } = useTranslation();
+  const proxy = useWatch({ control, name: 'proxy' });
   const text = (name: 'proxy.server' | 'proxy.port' | 'proxy.basicAuth.username', label: string) => (
     <Controller
       control={control}
@@ -280,6 +282,7 @@ function ProxyTab({ control }: { control: Control<Settings> }) {
           <Textarea data-field="proxy.noProxy" label={t('No proxy')} value={field.value ?? ''} onChange={(e) => field.onChange(e.currentTarget.value)} />
         )}
       />
+      <ProxyTest proxy={proxy} />
     </Stack>
   );
 }
@@ -307,6 +310,10 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
   const { control } = form;
   const values = useWatch({ control }) as Settings;
   const lastSaved = useRef<Settings | undefined>(undefined);
+  // A "Run at startup" choice that a silent save wrote but no Save has yet
+  // applied to the desktop; a reload meanwhile keeps it instead of showing
+  // the entry's state, so the choice is not lost before Save.
+  const pendingAutostart = useRef<boolean | undefined>(undefined);
   const { saving, run } = useSaving();
   const [tab, setTab] = useState<string | null>('general');
   const desktop = isDesktopBuild();
@@ -318,16 +325,19 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
   useEffect(() => {
     if (!settings) return;
     let current = true;
+    // A save while the autostart question is out makes this load stale.
+    const savedAtStart = lastSaved.current;
     void (async () => {
       let loaded = settings;
       if (isDesktopBuild()) {
         try {
-          loaded = { ...settings, runAtStartup: await autostart.isEnabled() };
+          const enabled = await autostart.isEnabled();
+          loaded = { ...settings, runAtStartup: pendingAutostart.current ?? enabled };
         } catch (e) {
           console.error('err', e);
         }
       }
-      if (!current) return;
+      if (!current || lastSaved.current !== savedAtStart) return;
       if (lastSaved.current && !sameValues(form.getValues(), lastSaved.current)) return;
       lastSaved.current = loaded;
       form.reset(loaded);
@@ -350,6 +360,7 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
     const current = form.getValues();
     if (!current.apiKeys || !lastSaved.current || sameValues(current, lastSaved.current)) return;
     const written = structuredClone(current);
+    if (Boolean(written.runAtStartup) !== Boolean(lastSaved.current.runAtStartup)) pendingAutostart.current = written.runAtStartup;
     lastSaved.current = written;
     saveSettings(written).catch((e: unknown) => toast.error(errorText(e)));
   }, [form]);
@@ -367,6 +378,7 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
         onSave,
       });
       lastSaved.current = written;
+      pendingAutostart.current = undefined;
       form.setValue('runAtStartup', written.runAtStartup);
     }).then(() => undefined),
   );
