@@ -1,6 +1,7 @@
 """The settings form as the user meets it in the translator window's
 settings panel: required fields stop a save and leave config.json alone, the OpenAI
 path follows the model picked from a list served by a loopback server, a
+failing list leaves the typed model, a
 recorded chord is written in its text form and bound after Save, the
 autostart entry follows "Run at startup", and a failed write ends the busy
 state with its error. One program serves the module; the settings window
@@ -47,6 +48,8 @@ SAVE_BUSY = "return document.querySelector('[data-translator-settings] [data-set
 def models():
     server = SseServer()
     server.route("/v1/models", body(MODELS, headers=(("Content-Type", "application/json"),)))
+    server.route("/v1beta/models", body(b'{"error": {"message": "quota gone"}}', status=429, reason="Too Many Requests",
+                                        headers=(("Content-Type", "application/json"),)))
     yield server
     server.close()
 
@@ -57,6 +60,7 @@ def program(desktop, models, module_collector, tmp_path_factory):
     write_config(home, {
         "provider": "Claude", "claudeAPIKey": "", "apiKeys": "sk-test", "apiURL": models.url("/").rstrip("/"),
         "apiModel": "gpt-4", "apiURLPath": "/v1/chat/completions", "hotkey": "ctrl+alt+h",
+        "geminiAPIKey": "g-key", "geminiAPIURL": models.url("/").rstrip("/"), "geminiAPIModel": "my-typed-model",
     })
     p = Program(desktop, home=home, endpoints={"analytics": module_collector.url, "updateManifest": ""}).start()
     p.wait_for_page("translator")
@@ -150,6 +154,15 @@ def test_the_settings_window_hosts_the_same_form(program):
     program.wait_for_page("settings")
     assert wait_until(lambda: program.js("settings", "return document.querySelector("
                                                     "'main[data-page=settings] [data-settings-form] [data-settings-save]') !== null"))
+
+
+def test_a_failing_model_list_shows_its_error_and_keeps_the_typed_model(program, models):
+    program.js("translator", TAB % "General")
+    click_option(program, "provider", "Gemini")
+    assert models.wait_for_requests("/v1beta/models")[0]["target"].count("key=g-key") == 1
+    error = "return document.querySelector('[data-translator-settings] [data-model-error]')?.innerText ?? null"
+    assert wait_until(lambda: program.js("translator", error) == "quota gone")
+    assert program.js("translator", FIELD % "geminiAPIModel") == "my-typed-model"
 
 
 def test_a_recorded_chord_is_written_as_text_and_bound_after_save_in_place_of_the_old(program, desktop):
