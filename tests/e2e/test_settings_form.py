@@ -1,7 +1,8 @@
 """The settings form as the user meets it in the translator window's
 settings panel: required fields stop a save and leave config.json alone, the OpenAI
 path follows the model picked from a list served by a loopback server, a
-failing list leaves the typed model, a
+failing list leaves the typed model, the proxy test reads the geo-IP
+document through a loopback proxy, a
 recorded chord is written in its text form and bound after Save, the
 autostart entry follows "Run at startup", and a failed write ends the busy
 state with its error. One program serves the module; the settings window
@@ -13,10 +14,13 @@ import shlex
 import pytest
 
 from support.program import EXECUTABLE, IDENTIFIER, Program
+from support.proxy_server import ProxyServer
 from support.sse_server import SseServer, body
 from support.x11 import geometry, role_window, wait_until
 from test_frontend_settings import config_path, write_config
 
+GEO_IP = json.dumps({"ip": "203.0.113.7", "country": "Germany", "country_code": "DE", "city": "Berlin",
+                     "asn_organization": "Example Net"}).encode()
 MODELS = json.dumps({"data": [{"id": "gpt-3.5-turbo"}, {"id": "gpt-5-mini"}]}).encode()
 
 # Empties the field as a user clearing it would, so that every option shows, then picks one.
@@ -40,6 +44,13 @@ CLICK = "document.querySelector('[data-translator-settings] %s').click(); return
 TEXTS = "return document.querySelector('[data-translator-settings]')?.innerText ?? ''"
 CHECKED = "return document.querySelector('[data-translator-settings] [data-field=\"%s\"]').checked"
 TOASTS = "return [...document.querySelectorAll('[data-sonner-toast][data-type=error]')].map((t) => t.innerText.trim())"
+TYPE = """
+const input = document.querySelector('[data-translator-settings] [data-field="%s"]');
+Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, %s);
+input.dispatchEvent(new Event('input', {bubbles: true}));
+return null;
+"""
+PROXY_RESULT = "return document.querySelector('[data-translator-settings] [data-proxy-result]')?.innerText ?? null"
 TAB = "[...document.querySelectorAll('[data-translator-settings] [role=tab]')].find((t) => t.textContent === '%s').click(); return null"
 SAVE_BUSY = "return document.querySelector('[data-translator-settings] [data-settings-save]').hasAttribute('data-loading')"
 
@@ -48,6 +59,7 @@ SAVE_BUSY = "return document.querySelector('[data-translator-settings] [data-set
 def models():
     server = SseServer()
     server.route("/v1/models", body(MODELS, headers=(("Content-Type", "application/json"),)))
+    server.route("/json", body(GEO_IP, headers=(("Content-Type", "application/json"),)))
     server.route("/v1beta/models", body(b'{"error": {"message": "quota gone"}}', status=429, reason="Too Many Requests",
                                         headers=(("Content-Type", "application/json"),)))
     yield server
@@ -55,14 +67,24 @@ def models():
 
 
 @pytest.fixture(scope="module")
-def program(desktop, models, module_collector, tmp_path_factory):
+def proxy():
+    server = ProxyServer()
+    yield server
+    server.close()
+
+
+@pytest.fixture(scope="module")
+def program(desktop, models, proxy, module_collector, tmp_path_factory):
     home = tmp_path_factory.mktemp("settings-form-home", numbered=True)
     write_config(home, {
         "provider": "Claude", "claudeAPIKey": "", "apiKeys": "sk-test", "apiURL": models.url("/").rstrip("/"),
         "apiModel": "gpt-4", "apiURLPath": "/v1/chat/completions", "hotkey": "ctrl+alt+h",
+        "proxy": {"enabled": False, "protocol": "HTTP", "server": "127.0.0.1", "port": str(proxy.port),
+                  "basicAuth": {"username": "proxy-user", "password": "proxy-pass"}},
         "geminiAPIKey": "g-key", "geminiAPIURL": models.url("/").rstrip("/"), "geminiAPIModel": "my-typed-model",
     })
-    p = Program(desktop, home=home, endpoints={"analytics": module_collector.url, "updateManifest": ""}).start()
+    p = Program(desktop, home=home, endpoints={"analytics": module_collector.url, "updateManifest": "",
+                                               "geoIp": models.url("/json")}).start()
     p.wait_for_page("translator")
     p.js("translator", "document.querySelector('[data-testid=translator-settings]').click(); return null")
     assert wait_until(lambda: p.js("translator", "return !!document.querySelector('[data-translator-settings] [data-settings-save]')"))
@@ -163,6 +185,34 @@ def test_a_failing_model_list_shows_its_error_and_keeps_the_typed_model(program,
     error = "return document.querySelector('[data-translator-settings] [data-model-error]')?.innerText ?? null"
     assert wait_until(lambda: program.js("translator", error) == "quota gone")
     assert program.js("translator", FIELD % "geminiAPIModel") == "my-typed-model"
+
+
+def test_the_proxy_test_reads_the_geo_ip_through_the_proxy_and_reports_a_wrong_one_without_its_password(program, models, proxy):
+    program.js("translator", TAB % "Proxy")
+    click_option(program, "proxy.protocol", "HTTP")
+
+    def run_test():
+        program.js("translator", "return (() => { document.querySelector("
+                                 "'[data-translator-settings] [data-proxy-test] button').click(); return null; })()")
+        assert wait_until(lambda: program.js("translator", PROXY_RESULT) is not None)
+        return program.js("translator", PROXY_RESULT)
+
+    shown = run_test()
+    assert "Your proxy is working fine" in shown and "IP: 203.0.113.7" in shown
+    assert "\U0001F1E9\U0001F1EA Germany Berlin Example Net" in shown
+    assert [r for r in proxy.to_loopback() if r["target"].endswith("/json")]
+
+    program.js("translator", TYPE % ("proxy.port", json.dumps("1")))
+    program.js("translator", TYPE % ("proxy.basicAuth.username", json.dumps("proxy-user")))
+    shown = run_test()
+    assert "Your proxy is not working" in shown
+    assert "proxy-pass" not in shown and "proxy-user" not in shown
+
+    through_proxy = len(proxy.logged())
+    direct = len(models.requests_to("/json"))
+    program.js("translator", TYPE % ("proxy.server", json.dumps("")))
+    assert wait_until(lambda: "Your proxy is working fine" in run_test())
+    assert len(proxy.logged()) == through_proxy and len(models.requests_to("/json")) == direct + 1
 
 
 def test_a_recorded_chord_is_written_as_text_and_bound_after_save_in_place_of_the_old(program, desktop):
