@@ -215,6 +215,18 @@ def test_the_proxy_test_reads_the_geo_ip_through_the_proxy_and_reports_a_wrong_o
     assert len(proxy.logged()) == through_proxy and len(models.requests_to("/json")) == direct + 1
 
 
+def test_choosing_a_language_switches_the_interface_before_any_save(program):
+    program.js("translator", TAB % "General")
+    before = config_path(program.home).read_bytes()
+    tabs = "return [...document.querySelectorAll('[data-translator-settings] [role=tab]')].map((t) => t.textContent)"
+    click_option(program, "i18n", "日本語")
+    assert wait_until(lambda: "一般" in program.js("translator", tabs))
+    assert "ショートカット" in program.js("translator", tabs)
+    assert config_path(program.home).read_bytes() == before
+    click_option(program, "i18n", "English")
+    assert wait_until(lambda: "General" in program.js("translator", tabs))
+
+
 def test_a_recorded_chord_is_written_as_text_and_bound_after_save_in_place_of_the_old(program, desktop):
     program.wait_for_hotkey("ctrl+alt+h")
     program.js("translator", TAB % "Shortcuts")

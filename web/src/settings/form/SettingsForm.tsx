@@ -72,7 +72,15 @@ function Toggle({ control, name, label, caption, onBlur }: Props & { name: keyof
   );
 }
 
-function Choice(props: Props & { name: keyof Settings; label: string; data: { value: string; label: string }[]; saveOnBlur?: boolean }) {
+function Choice(
+  props: Props & {
+    name: keyof Settings;
+    label: string;
+    data: { value: string; label: string }[];
+    saveOnBlur?: boolean;
+    onPicked?: (value: string) => void;
+  },
+) {
   const { t } = useTranslation();
   return (
     <Controller
@@ -85,7 +93,10 @@ function Choice(props: Props & { name: keyof Settings; label: string; data: { va
           data={props.data}
           value={(field.value as string | undefined) ?? null}
           allowDeselect={false}
-          onChange={(v) => field.onChange(v)}
+          onChange={(v) => {
+            field.onChange(v);
+            if (v) props.onPicked?.(v);
+          }}
           onBlur={props.saveOnBlur === false ? undefined : props.onBlur}
         />
       )}
@@ -137,7 +148,7 @@ function Hotkey({ control, name, label, caption, onBlur }: Props & { name: keyof
 }
 
 function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const actions = useActions() ?? [];
   const desktop = isDesktopBuild();
   const languageData = allLanguages.map((l) => ({ value: l.code, label: l.name }));
@@ -147,7 +158,14 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
   ];
   return (
     <Stack gap="md">
-      <Choice control={control} onBlur={onBlur} name="i18n" label="Language" data={interfaceLanguages.map((l) => ({ value: l.code, label: l.name }))} />
+      <Choice
+        control={control}
+        onBlur={onBlur}
+        name="i18n"
+        label="Language"
+        data={interfaceLanguages.map((l) => ({ value: l.code, label: l.name }))}
+        onPicked={(code) => void i18n.changeLanguage(code)}
+      />
       <Controller
         control={control}
         name="provider"
@@ -304,7 +322,7 @@ function Panel({ value, children }: { value: string; children: ReactNode }) {
 }
 
 export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const { settings, setSettings } = useSettings();
   const form = useForm<Settings>({ resolver, shouldUnregister: false });
   const { control } = form;
@@ -351,10 +369,9 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
     const sub = form.watch((watched, { name }) => {
       const path = openAIPathAfterChange(watched as Settings, name);
       if (path) form.setValue('apiURLPath', path);
-      if (name === 'i18n' && watched.i18n) void i18n.changeLanguage(watched.i18n);
     });
     return () => sub.unsubscribe();
-  }, [form, i18n]);
+  }, [form]);
 
   const saveOnBlur = useCallback(() => {
     const current = form.getValues();
