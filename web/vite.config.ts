@@ -21,6 +21,7 @@ const pageAddressNames = [
   'chatgptLogin',
   'kimiTutorial',
   'chatglmTutorial',
+  'geoIp',
 ];
 const serviceAddresses = Object.fromEntries(pageAddressNames.map((name) => [name, addresses[name]]));
 

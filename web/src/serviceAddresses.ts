@@ -21,6 +21,8 @@ declare const __SERVICE_ADDRESSES__: {
   chatgptLogin: string;
   kimiTutorial: string;
   chatglmTutorial: string;
+  // The geo-IP document that the proxy test reads through the proxy.
+  geoIp: string;
 };
 
 const builtIn = __SERVICE_ADDRESSES__;

@@ -6,7 +6,7 @@
 // entry's concern (linkClicks.ts), for framed and unframed pages alike.
 
 import type { ReactNode } from 'react';
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Toaster } from 'sonner';
 import { commands } from '../bindings';
@@ -68,8 +68,13 @@ function useInterfaceLanguage() {
   const { settings } = useSettings();
   const { i18n } = useTranslation();
   const wanted = settings?.i18n;
+  // The stored choice is applied when it changes, so a language picked in
+  // the settings form before saving stays in place meanwhile.
+  const applied = useRef<string | undefined>(undefined);
   useEffect(() => {
-    if (wanted && wanted !== i18n.language) void i18n.changeLanguage(wanted);
+    if (!wanted || wanted === applied.current) return;
+    applied.current = wanted;
+    if (wanted !== i18n.language) void i18n.changeLanguage(wanted);
   }, [wanted, i18n]);
 }
 

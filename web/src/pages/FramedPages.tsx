@@ -1,13 +1,22 @@
 // The pages that take the page frame and nothing else from the page shell.
 
 import { ActionManagerView } from '../actions/ActionManagerView';
+import { registerAllHotkeys } from '../hotkeys/registerHotkeys';
 import { PageFrame } from '../page/PageFrame';
+import { SettingsForm } from '../settings/form/SettingsForm';
+import type { Settings } from '../settings/settingKeys';
 import { UpdaterView } from '../updater/UpdaterView';
 import { PageRoot } from './PageRoot';
 
+// The chords of the settings before the save are released, the new ones
+// bound; a refused row is left for the page's failure hook.
+const registerHotkeysAfterSave = (before: Settings) => void registerAllHotkeys(before);
+
 export const SettingsPage = () => (
   <PageFrame windowsTitlebarDisableDarkMode>
-    <PageRoot label="settings" />
+    <PageRoot label="settings">
+      <SettingsForm onSave={registerHotkeysAfterSave} showFooter />
+    </PageRoot>
   </PageFrame>
 );
 

@@ -13,6 +13,7 @@
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useShowSettings } from '../page/pageState';
+import { SettingsForm } from '../settings/form/SettingsForm';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
 import { useBackForwardKeys, type Move } from './backForwardKeys';
@@ -183,6 +184,11 @@ export function TranslatorView(props: TranslatorViewProps) {
           />
         )}
       </div>
+      {settingsOpen && (
+        <div data-translator-settings="">
+          <SettingsForm onSave={props.onSettingsSave} />
+        </div>
+      )}
       {showSettingsIcon && (
         <TranslatorFooter
           session={session}
