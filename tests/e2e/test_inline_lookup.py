@@ -114,7 +114,9 @@ def test_the_popup_mirrors_the_streamed_answer_piece_by_piece(program):
     send(program, "a word to look up")
     settled(program, lambda s: s["text"] == "Nachschlagen")
     texts = [s["text"] for s in states(program)]
-    growing = [t for i, t in enumerate(texts) if t and (i == 0 or t != texts[i - 1])]
+    # The new text first empties the area (the spinner), then the pieces arrive.
+    after = texts[texts.index(""):]
+    growing = [t for i, t in enumerate(after) if t and t != after[i - 1]]
     assert growing == ["Nach", "Nachschlag", "Nachschlagen"], texts
     # The caret blinks while the answer streams and goes with its end.
     assert any(s["caret"] and s["text"] == "Nach" for s in states(program))

@@ -3,11 +3,11 @@
 // error under it once the run has ended, and, in the desktop shell, thin
 // strips along the edges for resizing the undecorated window.
 
-import { ActionIcon, Box, Group, Loader, Text, Tooltip, useComputedColorScheme } from '@mantine/core';
+import { Box, Group, Loader, Text, useComputedColorScheme } from '@mantine/core';
 import { type CSSProperties, useRef } from 'react';
-import { useTranslation } from 'react-i18next';
 import appIcon from '../../../app/icons/32x32.png';
 import { MarkdownAnswer } from '../answer/MarkdownAnswer';
+import { CloseButton } from '../page/CloseButton';
 import { dragWindow } from '../page/dragRegion';
 import { useSettings } from '../settings/useSettings';
 import { currentWindow, isDesktopShell, type ResizeDirection } from '../shell';
@@ -41,7 +41,6 @@ function ResizeStrips() {
 }
 
 export function InlineLookupPanel({ text, loading, error, onClose }: InlineLookupPanelProps) {
-  const { t } = useTranslation();
   const { settings } = useSettings();
   const dark = useComputedColorScheme('light') === 'dark';
   const panel = useRef<HTMLDivElement>(null);
@@ -66,11 +65,7 @@ export function InlineLookupPanel({ text, loading, error, onClose }: InlineLooku
             Quolva Translator
           </Text>
         </Group>
-        <Tooltip label={t('Close')}>
-          <ActionIcon variant="subtle" color="gray" size="sm" aria-label={t('Close')} onClick={onClose}>
-            ×
-          </ActionIcon>
-        </Tooltip>
+        <CloseButton onClose={onClose} />
       </Group>
       <Box
         data-lookup-result=""

@@ -10,6 +10,7 @@ import { InlineLookupView } from '../lookup/InlineLookupView';
 import { ErrorBoundary } from '../page/ErrorBoundary';
 import { frameContainerStyle } from '../page/PageFrame';
 import { ThemeProvider } from '../page/ThemeProvider';
+import { QuickTranslatorView } from '../quick/QuickTranslatorView';
 import { ScreenshotView } from '../screenshot/ScreenshotView';
 import { PageRoot } from './PageRoot';
 
@@ -33,7 +34,9 @@ export const InlineLookupPage = () => (
 
 export const QuickTranslatorPage = () => (
   <BoundaryAndTheme>
-    <PageRoot label="quick_translator" />
+    <PageRoot label="quick_translator">
+      <QuickTranslatorView />
+    </PageRoot>
   </BoundaryAndTheme>
 );
 
