@@ -161,3 +161,13 @@ def test_the_popup_grows_with_its_content_up_to_its_limits(program):
                        "return Math.ceil(document.querySelector('[data-inline-lookup]').getBoundingClientRect().height)")
     assert wait_until(lambda: popup_geometry(program)["height"] == short), (popup_geometry(program), short)
     assert popup_geometry(program)["width"] >= 180
+
+
+def test_escape_in_the_popup_hides_it(program):
+    send(program, "a short word")
+    assert wait_until(lambda: popup_geometry(program)["viewable"])
+    g = popup_geometry(program)
+    program.desktop.xdotool("mousemove", "--sync", str(g["x"] + g["width"] // 2), str(g["y"] + g["height"] // 2))
+    program.desktop.xdotool("click", "1")
+    program.desktop.xdotool("key", "Escape")
+    assert wait_until(lambda: not popup_geometry(program)["viewable"]), "Escape did not hide the popup"

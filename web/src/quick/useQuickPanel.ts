@@ -56,6 +56,7 @@ export function useQuickPanel(readContext: (wide: boolean) => Promise<AxContext>
   const translation = useRef<AbortController | null>(null);
   const target = settings?.defaultTargetLanguage || 'en';
   const provider = settings?.provider;
+  const loaded = settings !== undefined;
 
   const translateOne = useCallback(
     (candidate: Candidate, index: number) => {
@@ -73,7 +74,8 @@ export function useQuickPanel(readContext: (wide: boolean) => Promise<AxContext>
 
   const detect = useCallback(
     (wide: boolean) => {
-      if (!provider) return;
+      // The first detection waits for the settings; a missing provider is then the engine's error.
+      if (!loaded) return;
       detection.current?.abort();
       translation.current?.abort();
       const handle = new AbortController();
@@ -86,7 +88,7 @@ export function useQuickPanel(readContext: (wide: boolean) => Promise<AxContext>
           sendMessage: (id, request) => makeEngine(id).sendMessage(request),
           now: () => Date.now(),
         },
-        { wide, provider, targetLanguage: target },
+        { wide, provider: provider ?? '', targetLanguage: target },
         handle.signal,
         {
           context: (context) => setState((s) => ({ ...s, context })),
@@ -96,7 +98,7 @@ export function useQuickPanel(readContext: (wide: boolean) => Promise<AxContext>
         },
       );
     },
-    [provider, target, readContext, translateOne],
+    [loaded, provider, target, readContext, translateOne],
   );
 
   const language = settings?.i18n;
