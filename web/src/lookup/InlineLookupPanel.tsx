@@ -80,7 +80,7 @@ export function InlineLookupPanel({ text, loading, error, onClose }: InlineLooku
         }}
       >
         {loading && !text ? (
-          <Group justify="center">
+          <Group justify="center" data-lookup-spinner="">
             <Loader size={20} />
           </Group>
         ) : (
