@@ -66,12 +66,13 @@ def test_with_the_compact_lookup_the_popup_shows_the_text_and_no_show_is_sent(la
     assert popup_shown(desktop, p)
     time.sleep(0.5)
     assert page_events.recorded(p, "translator") == [["change-text", " look me up "]]
-    # The popup was built for this text, its page listens only once loaded: the text waited for it.
+    # The popup was built for this text, its page listens only once loaded: the text waited for it,
+    # and the popup left its empty state: it waits for the translation, or shows why there is none.
+    assert x11.wait_until(lambda: p.js(
+        "inline_lookup", "return !!document.querySelector('[data-lookup-spinner], [data-lookup-error]')"))
     page_events.record(p, "inline_lookup", ["change-text"])
-    assert page_events.wait_for(p, "inline_lookup", lambda seen: seen) == [["change-text", " look me up "]]
     assert local_socket.post(home / "velmora.sock", b"again") == (0, b"ok")
-    assert page_events.wait_for(p, "inline_lookup", lambda seen: len(seen) >= 2) == [
-        ["change-text", " look me up "], ["change-text", "again"]]
+    assert page_events.wait_for(p, "inline_lookup", lambda seen: seen) == [["change-text", "again"]]
 
 
 def test_a_body_that_is_not_utf8_gets_no_reply_and_the_next_is_served(silent):

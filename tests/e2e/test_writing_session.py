@@ -40,12 +40,6 @@ def key_events_of(fixture_window, action):
     return fixture_window.state()["key_events"][before:]
 
 
-def answer(*pieces):
-    """The service's streamed answer, one event per piece."""
-    return [b'data: %s\n\n' % json.dumps({"choices": [{"delta": {"content": p}, "finish_reason": None}]}).encode()
-            for p in pieces] + [b'data: {"choices":[{"delta":{},"finish_reason":"stop"}]}\n\n', b"data: [DONE]\n\n"]
-
-
 @pytest.fixture(scope="module")
 def service():
     s = SseServer()
@@ -71,7 +65,7 @@ def user_text(request):
 
 
 def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, service, module_collector, fixture_window):
-    service.route(PATH, sse.sse(answer("A", "\n", "B"), delay=0.3))
+    service.route(PATH, sse.sse(sse.chat_answer("A", "\n", "B"), delay=0.3))
     fixture_window.set_text("line1\r\nline2\r\n")
     fixture_window.focus()
     before = len(fixture_window.state()["key_events"])
@@ -92,7 +86,7 @@ def test_the_whole_content_is_replaced_by_the_streamed_translation(writer, servi
 
 
 def test_with_a_selection_only_the_selection_is_replaced(writer, service, fixture_window):
-    service.route(PATH, sse.sse(answer("th", "at"), delay=0.3))
+    service.route(PATH, sse.sse(sse.chat_answer("th", "at"), delay=0.3))
     fixture_window.set_text("keep  this\r\n text")
     fixture_window.select(5, 12)
     fixture_window.focus()
@@ -108,7 +102,7 @@ def test_with_a_selection_only_the_selection_is_replaced(writer, service, fixtur
 
 
 def test_a_second_press_during_a_run_sends_no_key(writer, service, module_collector, fixture_window):
-    service.route(PATH, sse.sse(answer("slow"), delay=2))
+    service.route(PATH, sse.sse(sse.chat_answer("slow"), delay=2))
     fixture_window.set_text("some words")
     fixture_window.focus()
     requests = len(service.requests_to(PATH))
@@ -124,7 +118,7 @@ def test_a_second_press_during_a_run_sends_no_key(writer, service, module_collec
 
     # Once the run has ended, the next press starts another.
     assert wait_until(lambda: not indicator_viewable(writer), timeout=10)
-    service.route(PATH, sse.sse(answer("again"), delay=0.05))
+    service.route(PATH, sse.sse(sse.chat_answer("again"), delay=0.05))
     writer.desktop.xdotool("key", WRITING_HOTKEY)
     assert wait_until(lambda: fixture_window.state()["text"] == "again", timeout=10)
     assert user_text(service.wait_for_requests(PATH, requests + 2)[requests + 1]).endswith("slow")

@@ -18,6 +18,14 @@ export interface PhysicalSize {
   height: number;
 }
 
+export interface LogicalSize {
+  type: 'Logical';
+  width: number;
+  height: number;
+}
+
+export type ResizeDirection = 'North' | 'South' | 'East' | 'West';
+
 type WindowListener<T> = (handler: EventHandler<T>) => Promise<Unlisten>;
 
 export interface Monitor {
@@ -31,7 +39,10 @@ export interface Monitor {
 export interface CurrentWindow {
   label: string;
   setPosition(position: PhysicalPosition): Promise<void>;
-  setSize(size: PhysicalSize): Promise<void>;
+  setSize(size: PhysicalSize | LogicalSize): Promise<void>;
+  outerPosition(): Promise<PhysicalPosition>;
+  scaleFactor(): Promise<number>;
+  startResizeDragging(direction: ResizeDirection): Promise<void>;
   center(): Promise<void>;
   show(): Promise<void>;
   hide(): Promise<void>;
@@ -126,6 +137,7 @@ interface ShellApi {
     getCurrent(): CurrentWindow;
     PhysicalPosition: new (x: number, y: number) => PhysicalPosition;
     PhysicalSize: new (width: number, height: number) => PhysicalSize;
+    LogicalSize: new (width: number, height: number) => LogicalSize;
   };
   fs: FsApi;
   globalShortcut: GlobalShortcutApi;
@@ -199,6 +211,10 @@ export function physicalPosition(x: number, y: number): PhysicalPosition {
 
 export function physicalSize(width: number, height: number): PhysicalSize {
   return new (api().window.PhysicalSize)(width, height);
+}
+
+export function logicalSize(width: number, height: number): LogicalSize {
+  return new (api().window.LogicalSize)(width, height);
 }
 
 export function fs(): FsApi {

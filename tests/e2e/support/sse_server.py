@@ -3,6 +3,7 @@ streams server-sent events. It logs every request exactly as it arrived (the
 raw head, the headers in order, the body, the connection it came on, the TLS
 protocol negotiated) and notes when the client closes a connection. Routes
 answer with the response helpers below; unknown paths answer 404."""
+import json
 import socket
 import threading
 import time
@@ -46,6 +47,12 @@ def sse(pieces, delay=0.05, status=200, headers=(("Content-Type", "text/event-st
             r.write(piece)
         r.end()
     return handle
+
+
+def chat_answer(*pieces):
+    """An OpenAI-compatible service's streamed answer, one event per piece, then the stop and the end."""
+    return [b'data: %s\n\n' % json.dumps({"choices": [{"delta": {"content": p}, "finish_reason": None}]}).encode()
+            for p in pieces] + [b'data: {"choices":[{"delta":{},"finish_reason":"stop"}]}\n\n', b"data: [DONE]\n\n"]
 
 
 def body(data=b"", status=200, reason="OK", headers=()):

@@ -27,7 +27,7 @@ export interface PageFrameProps {
   children: ReactNode;
 }
 
-const containerStyle = {
+export const frameContainerStyle = {
   minHeight: '100vh',
   background: 'var(--mantine-color-body)',
   color: 'var(--mantine-color-text)',
@@ -82,7 +82,7 @@ function FrameBody({ isTranslatorWindow = false, children }: PageFrameProps) {
   useFrameStart(isTranslatorWindow);
   useInterfaceLanguage();
   return (
-    <div data-page-frame="" style={containerStyle}>
+    <div data-page-frame="" style={frameContainerStyle}>
       {children}
       <Toaster position="top-center" />
     </div>

@@ -4,8 +4,13 @@
 // indicator none of it.
 
 import type { ReactNode } from 'react';
+import appIcon from '../../../app/icons/32x32.png';
+import { WritingIndicatorView } from '../indicator/WritingIndicatorView';
+import { InlineLookupView } from '../lookup/InlineLookupView';
 import { ErrorBoundary } from '../page/ErrorBoundary';
+import { frameContainerStyle } from '../page/PageFrame';
 import { ThemeProvider } from '../page/ThemeProvider';
+import { QuickTranslatorView } from '../quick/QuickTranslatorView';
 import { ScreenshotView } from '../screenshot/ScreenshotView';
 import { PageRoot } from './PageRoot';
 
@@ -19,19 +24,31 @@ function BoundaryAndTheme({ children }: { children: ReactNode }) {
 
 export const InlineLookupPage = () => (
   <BoundaryAndTheme>
-    <PageRoot label="inline_lookup" />
+    <PageRoot label="inline_lookup">
+      <div style={frameContainerStyle}>
+        <InlineLookupView />
+      </div>
+    </PageRoot>
   </BoundaryAndTheme>
 );
 
 export const QuickTranslatorPage = () => (
   <BoundaryAndTheme>
-    <PageRoot label="quick_translator" />
+    <PageRoot label="quick_translator">
+      <QuickTranslatorView />
+    </PageRoot>
   </BoundaryAndTheme>
 );
 
+const thumbStyle = { width: '100vw', height: '100vh', background: 'var(--mantine-color-body)' } as const;
+
 export const ThumbPage = () => (
   <ThemeProvider>
-    <PageRoot label="thumb" />
+    <PageRoot label="thumb">
+      <div className="thumb" style={thumbStyle}>
+        <img src={appIcon} alt="" draggable={false} style={{ width: '100%', height: '100%', display: 'block' }} />
+      </div>
+    </PageRoot>
   </ThemeProvider>
 );
 
@@ -41,4 +58,8 @@ export const ScreenshotPage = () => (
   </PageRoot>
 );
 
-export const WritingIndicatorPage = () => <PageRoot label="writing_indicator" />;
+export const WritingIndicatorPage = () => (
+  <PageRoot label="writing_indicator">
+    <WritingIndicatorView />
+  </PageRoot>
+);

@@ -4,11 +4,12 @@
 // after which the program starts again.
 
 import { Box, Button, Progress, Text, useComputedColorScheme } from '@mantine/core';
-import { useEffect, useRef, useState, type CSSProperties, type MouseEvent } from 'react';
+import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import appIcon from '../../../app/icons/128x128.png';
 import { trackEvent } from '../analytics/trackEvent';
 import { commands, events, type UpdateResult } from '../bindings';
+import { dragWindow } from '../page/dragRegion';
 import { checkForUpdate, currentWindow, once, relaunch, type Unlisten } from '../shell';
 import { creep, creepInterval } from './creepingProgress';
 import { parseReleaseNotes } from './releaseNotes';
@@ -101,12 +102,6 @@ function useClose() {
       if (!(await win.isVisible())) await win.close();
     }, closeDelay);
   };
-}
-
-// The header drags the window, except from its controls.
-function dragWindow(e: MouseEvent) {
-  if (e.button !== 0 || (e.target as Element).closest('button')) return;
-  void currentWindow().startDragging();
 }
 
 function barStyle(dark: boolean, edge: 'top' | 'bottom'): CSSProperties {
