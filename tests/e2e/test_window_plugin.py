@@ -256,7 +256,8 @@ def test_malformed_arguments_are_refused_with_a_reason(program):
 
 def test_closing_from_the_page_hides_the_translator_and_closes_other_windows(program, desktop):
     wid = updater(program)
-    page(program, "updater", "await w.close(); return null")
+    # The page goes with its window, so the script answers before the close can take it.
+    page(program, "updater", "setTimeout(() => w.close(), 0); return null")
     assert wait_until(lambda: "no window labelled updater" in _driver_error(program, "updater"))
 
     translator = role_window(desktop, program.proc.pid, "translator")
