@@ -15,17 +15,11 @@ PATH = "/v1/chat/completions"
 ANSWERS = {"hello world": "Hallo Welt", "good morning": "Guten Morgen"}
 
 
-def answer_for(text):
-    events = [{"choices": [{"delta": {"role": "assistant", "content": text}, "finish_reason": None}]},
-              {"choices": [{"delta": {}, "finish_reason": "stop"}]}]
-    return [b"data: %s\n\n" % json.dumps(e).encode() for e in events] + [b"data: [DONE]\n\n"]
-
-
 def by_text(r, request):
     """Answers each text with its translation, found in the request's prompt."""
     prompt = json.loads(request["body"])["messages"][-1]["content"]
     text = next(t for t in ANSWERS if prompt.endswith(t))
-    sse.sse(answer_for(ANSWERS[text]), delay=0.05)(r, request)
+    sse.sse(sse.chat_answer(ANSWERS[text]), delay=0.05)(r, request)
 
 
 @pytest.fixture(scope="module")
