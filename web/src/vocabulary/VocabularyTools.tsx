@@ -22,10 +22,18 @@ async function exportAll(): Promise<void> {
   }
 }
 
-function Tool({ label, testId, onClick, children }: { label: string; testId: string; onClick: () => void; children: ReactNode }) {
+interface ToolProps {
+  label: string;
+  testId: string;
+  onClick: () => void;
+  children: ReactNode;
+  total?: number;
+}
+
+function Tool({ label, testId, onClick, children, total }: ToolProps) {
   return (
     <Tooltip label={label}>
-      <ActionIcon variant="subtle" color="gray" size="sm" aria-label={label} data-testid={testId} onClick={onClick}>
+      <ActionIcon variant="subtle" color="gray" size="sm" aria-label={label} data-testid={testId} data-collect-total={total} onClick={onClick}>
         {children}
       </ActionIcon>
     </Tooltip>
@@ -46,6 +54,7 @@ export function VocabularyTools({ session, open, collection, vocabulary }: Vocab
       <Tool
         label={t('words are collected', { collectTotal: vocabulary.collectTotal })}
         testId="vocabulary-tools-button"
+        total={vocabulary.collectTotal}
         onClick={() => session.toggleVocabularyTools()}
       >
         <MdCollectionsBookmark />

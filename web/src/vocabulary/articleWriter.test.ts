@@ -21,7 +21,7 @@ function world(words: string[]) {
   return { writer, requests, notified, listFrequencyItems, answer: (s: typeof script) => (script = s) };
 }
 
-const piece = (content: string, isFullText?: boolean) => ({ content, isFullText, isWordMode: false });
+const piece = (content: string, isFullText?: boolean) => ({ content, role: 'assistant', isFullText, isWordMode: false });
 
 describe('Big Bang', () => {
   it('asks for the preselected story with the 50 most reviewed words and keeps the pieces apart', async () => {
