@@ -9,7 +9,7 @@ import { CopyButton } from '../answer/CopyButton';
 import { translate } from '../prompts';
 import { ArticleText } from './ArticleText';
 import { articleTypes } from './articleTypes';
-import { ArticleWriter } from './articleWriter';
+import { ArticleWriter, NO_ARTICLE_TYPE } from './articleWriter';
 import { vocabularyService } from './useVocabulary';
 
 export const ARTICLE_TOAST_MS = 3_000;
@@ -17,7 +17,12 @@ export const ARTICLE_TOAST_MS = 3_000;
 export function ArticlePane({ onInsert }: { onInsert: (text: string, words: string[]) => void }) {
   const { t } = useTranslation();
   const [writer] = useState(
-    () => new ArticleWriter({ service: vocabularyService, translate, notify: (message) => toast(t(message), { duration: ARTICLE_TOAST_MS }) }),
+    () =>
+      new ArticleWriter({
+        service: vocabularyService,
+        translate,
+        notify: (message) => toast(message === NO_ARTICLE_TYPE ? t(message) : message, { duration: ARTICLE_TOAST_MS }),
+      }),
   );
   useEffect(() => () => writer.cancel(), [writer]);
   const article = useSyncExternalStore(writer.subscribe, writer.getSnapshot);

@@ -19,9 +19,11 @@ export interface ArticleSnapshot {
 export interface ArticleDeps {
   service: () => Promise<VocabularyService>;
   translate: (request: TranslationRequest) => Promise<void>;
-  // A failure the user must see: no type, or the service's error.
+  // A failure the user must see: NO_ARTICLE_TYPE (an interface text), or the service's error as it stands.
   notify: (message: string) => void;
 }
+
+export const NO_ARTICLE_TYPE = 'No article type selected';
 
 const isAbortError = (e: unknown) => (e as { name?: unknown } | null)?.name === 'AbortError';
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
@@ -57,7 +59,7 @@ export class ArticleWriter {
   async write(): Promise<void> {
     const type = articleTypeById(this.snapshot.typeId);
     if (!type) {
-      this.deps.notify('No article type selected');
+      this.deps.notify(NO_ARTICLE_TYPE);
       return;
     }
     this.cancel();
