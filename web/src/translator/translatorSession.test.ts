@@ -306,6 +306,17 @@ describe('inputs', () => {
     expect(view()).toMatchObject({ selectedAction: { mode: 'translate' }, answer: 'Bonjour' });
   });
 
+  it('translates a new text that arrives while a chosen action is still being prepared, with that action', async () => {
+    await open();
+    const summarize = view().actions.find((a) => a.mode === 'summarize')!;
+    const choosing = session.selectAction(summarize);
+    await session.applyExternalText('hello world');
+    await choosing;
+    await idle();
+    expect(view().state).toMatchObject({ text: 'hello world', action: { id: summarize.id } });
+    expect(service.requests.at(-1)?.commandPrompt).toContain('summarize');
+  });
+
   it('selects the default action by id and translates a new text with it', async () => {
     await open({ defaultTranslateMode: 'translate' });
     const summarize = view().actions.find((a) => a.mode === 'summarize')!;

@@ -238,8 +238,10 @@ export class TranslatorSession {
       return;
     }
     this.commit();
+    // The action goes with the text: a choice of action still being prepared
+    // is superseded by this preparation, and would otherwise never reach the state.
     const prepared = await this.prepareOrReport(text, action);
-    if (prepared) this.setState(prepared);
+    if (prepared) this.setState({ ...prepared, action });
   }
 
   async selectAction(action: Action): Promise<void> {
