@@ -106,7 +106,7 @@ def item(program, word):
 
 
 def settled(program, word, **wanted):
-    """The stored item of `word` once it has the wanted fields, and the view's state then."""
+    """The stored item of `word` once it has the wanted fields."""
     found = wait_until(lambda: (lambda i: i if i and all(i.get(k) == v for k, v in wanted.items()) else None)(
         item(program, word)), timeout=10)
     assert found, item(program, word)
