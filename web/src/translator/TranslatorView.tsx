@@ -1,6 +1,6 @@
 // The translator view that the translator window shows: the header with the
 // language selectors and the action buttons, the country notice, the input
-// box with its tools, the answer area and the footer. The page hands it new
+// box with its tools, the answer area, the footer and the vocabulary panel. The page hands it new
 // texts through the external text and a new `uuid`; the session (see
 // translatorSession.ts) holds the state and runs the translations.
 //
@@ -16,6 +16,11 @@ import { useShowSettings } from '../page/pageState';
 import { SettingsForm } from '../settings/form/SettingsForm';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
+import { AutoCollectButton } from '../vocabulary/AutoCollectButton';
+import { CollectionToggle } from '../vocabulary/CollectionToggle';
+import { useVocabulary } from '../vocabulary/useVocabulary';
+import { VocabularyPanel } from '../vocabulary/VocabularyPanel';
+import { VocabularyTools } from '../vocabulary/VocabularyTools';
 import { useBackForwardKeys, type Move } from './backForwardKeys';
 import { useExternalText } from './externalText';
 import { AnswerArea, textDirection } from './layout/AnswerArea';
@@ -69,6 +74,7 @@ function useLatest<T>(value: T) {
 export function TranslatorView(props: TranslatorViewProps) {
   const { uuid, showLogo, showSettingsIcon, autoFocus, defaultShowSettings, editorRows, containerStyle, imageInput } = props;
   const [session, view] = useTranslatorSession();
+  const [collection, vocabulary] = useVocabulary(session);
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
@@ -168,6 +174,7 @@ export function TranslatorView(props: TranslatorViewProps) {
             view={view}
             tts={settings?.tts}
             imageInput={imageInput?.(seam)}
+            vocabularyTools={<VocabularyTools session={session} open={view.vocabularyTools} collection={collection} vocabulary={vocabulary} />}
             speakButton={speakButton}
             onWordBoundary={boxSpeech.onWordBoundary}
             onPlaybackEnd={boxSpeech.onPlaybackEnd}
@@ -181,9 +188,20 @@ export function TranslatorView(props: TranslatorViewProps) {
             settings={settings}
             toolRowRetries={!view.translating && Boolean(view.answer) && Boolean(view.editorText)}
             onOpenDetails={openDetails}
+            vocabulary={{
+              toggle: (
+                <CollectionToggle
+                  collected={vocabulary.collected}
+                  testId="vocabulary-toggle"
+                  onToggle={() => void collection.toggle(view.editorText, view.answer)}
+                />
+              ),
+              autoCollect: <AutoCollectButton collection={collection} on={vocabulary.autoCollect} />,
+            }}
           />
         )}
       </div>
+      <VocabularyPanel panel={vocabulary.panel} collection={collection} onInsertArticle={(text, words) => void session.insertArticle(text, words)} />
       {settingsOpen && (
         <div data-translator-settings="">
           <SettingsForm onSave={props.onSettingsSave} />

@@ -306,6 +306,17 @@ describe('inputs', () => {
     expect(view()).toMatchObject({ selectedAction: { mode: 'translate' }, answer: 'Bonjour' });
   });
 
+  it('translates a new text that arrives while a chosen action is still being prepared, with that action', async () => {
+    await open();
+    const summarize = view().actions.find((a) => a.mode === 'summarize')!;
+    const choosing = session.selectAction(summarize);
+    await session.applyExternalText('hello world');
+    await choosing;
+    await idle();
+    expect(view().state).toMatchObject({ text: 'hello world', action: { id: summarize.id } });
+    expect(service.requests.at(-1)?.commandPrompt).toContain('summarize');
+  });
+
   it('selects the default action by id and translates a new text with it', async () => {
     await open({ defaultTranslateMode: 'translate' });
     const summarize = view().actions.find((a) => a.mode === 'summarize')!;
@@ -477,5 +488,52 @@ describe('lookup mirror', () => {
       ['Bon', false],
       ['Bon', true],
     ]);
+  });
+});
+
+describe('vocabulary hooks', () => {
+  it.each([
+    ['stop', true],
+    ['eos', true],
+    ['length', false],
+    ['content_filter', false],
+  ])('tells the vocabulary of an end with %s with the whole answer: %s', async (reason, told) => {
+    await open();
+    const ends: unknown[] = [];
+    session.onNormalEnd((end) => ends.push(end));
+    service.reply = answers('apple\n苹果', reason);
+    await translateText('apple\n');
+    expect(ends).toEqual(told ? [{ editorText: 'apple\n', answer: 'apple\n苹果', wordMode: true }] : []);
+  });
+
+  it('tells it also of an answer from the cache', async () => {
+    await open();
+    await translateText('hello world');
+    await translateText('good night');
+    const ends: unknown[] = [];
+    session.onNormalEnd((end) => ends.push(end));
+    await translateText('hello world');
+    expect(service.requests).toHaveLength(2);
+    expect(ends).toEqual([{ editorText: 'hello world', answer: 'Bonjour', wordMode: false }]);
+  });
+
+  it('hides the tools at a run start, and drops the article words for a selected word or a new text', async () => {
+    await open();
+    session.toggleVocabularyTools();
+    expect(view().vocabularyTools).toBe(true);
+    await translateText('hello world');
+    expect(view().vocabularyTools).toBe(false);
+
+    await session.insertArticle('An apple by the river.', ['apple', 'river']);
+    await idle();
+    expect(view()).toMatchObject({ editorText: 'An apple by the river.', highlightWords: ['apple', 'river'], selectedWord: '' });
+    expect(view().selectedAction?.mode).toBe('translate');
+    expect(service.requests.at(-1)?.commandPrompt).toContain('An apple by the river.');
+    session.selectWord('apple');
+    expect(view().highlightWords).toEqual([]);
+
+    await session.insertArticle('An apple.', ['apple']);
+    await session.applyExternalText('something new');
+    expect(view().highlightWords).toEqual([]);
   });
 });

@@ -47,6 +47,9 @@ export interface TranslatorSnapshot {
   translating: boolean;
   wordMode: boolean;
   selectedWord: string;
+  // The article words marked in the input box after an article was put there.
+  highlightWords: string[];
+  vocabularyTools: boolean;
   authFailure: boolean;
   canBack: boolean;
   canForward: boolean;
@@ -85,11 +88,19 @@ function sendToLookup(chunk: TranslatedTextChunk): void {
   emitTo(LOOKUP_WINDOW, LOOKUP_EVENT, chunk).catch((e: unknown) => console.error('mirroring to the lookup popup failed:', e));
 }
 
+// A run that ended normally, as the vocabulary's review check needs it.
+export interface NormalEnd {
+  editorText: string;
+  answer: string;
+  wordMode: boolean;
+}
+
 // What one run has met so far: an error keeps the run out of the cache and
 // keeps its error caption, whatever finish reason follows.
 interface RunOutcome {
   failed: boolean;
   cached: boolean;
+  normalEnd: boolean;
 }
 
 export class TranslatorSession {
@@ -105,10 +116,13 @@ export class TranslatorSession {
     translating: false,
     wordMode: false,
     selectedWord: '',
+    highlightWords: [],
+    vocabularyTools: false,
     authFailure: false,
   };
   private snapshot: TranslatorSnapshot;
   private readonly listeners = new Set<() => void>();
+  private readonly normalEndListeners = new Set<(end: NormalEnd) => void>();
 
   private retryCount = 0;
   private runCounter = 0;
@@ -143,6 +157,12 @@ export class TranslatorSession {
   };
 
   readonly getSnapshot = (): TranslatorSnapshot => this.snapshot;
+
+  // Told after every normal end of a run, once its whole answer is shown.
+  readonly onNormalEnd = (listener: (end: NormalEnd) => void): (() => void) => {
+    this.normalEndListeners.add(listener);
+    return () => void this.normalEndListeners.delete(listener);
+  };
 
   // Listens for the page events and, the first time, reads the actions, the
   // default action and the update result.
@@ -209,6 +229,7 @@ export class TranslatorSession {
   async applyExternalText(text: string): Promise<void> {
     if (!text) return;
     this.view.selectedWord = '';
+    this.view.highlightWords = [];
     this.view.editorText = text;
     const action = this.view.selectedAction;
     if (!action) {
@@ -217,8 +238,10 @@ export class TranslatorSession {
       return;
     }
     this.commit();
+    // The action goes with the text: a choice of action still being prepared
+    // is superseded by this preparation, and would otherwise never reach the state.
     const prepared = await this.prepareOrReport(text, action);
-    if (prepared) this.setState(prepared);
+    if (prepared) this.setState({ ...prepared, action });
   }
 
   async selectAction(action: Action): Promise<void> {
@@ -276,7 +299,22 @@ export class TranslatorSession {
     const selected = this.view.selectedAction?.mode === 'translate' ? word : '';
     if (selected === this.view.selectedWord) return;
     this.view.selectedWord = selected;
+    if (selected) this.view.highlightWords = [];
     this.commit();
+  }
+
+  toggleVocabularyTools(): void {
+    this.view.vocabularyTools = !this.view.vocabularyTools;
+    this.commit();
+  }
+
+  // A written article goes into the box with its words marked, and is
+  // translated with the translate action.
+  async insertArticle(text: string, words: string[]): Promise<void> {
+    Object.assign(this.view, { editorText: text, highlightWords: words, selectedWord: '' });
+    const action = this.view.actions.find((a) => a.mode === 'translate');
+    if (action) await this.selectAction(action);
+    else this.commit();
   }
 
   // The answer becomes the text, translated back from the target into the source.
@@ -372,6 +410,8 @@ export class TranslatorSession {
       caption: '',
       error: '',
       selectedWord: '',
+      highlightWords: [],
+      vocabularyTools: false,
     });
     return {
       ...this.state,
@@ -538,6 +578,7 @@ export class TranslatorSession {
     }
 
     const selectedWord = this.view.selectedWord;
+    this.view.vocabularyTools = false;
     const trace = startTrace('translate', {
       mode: state.action.mode,
       provider: state.provider,
@@ -546,7 +587,7 @@ export class TranslatorSession {
     });
     this.history.reset();
     const key = translationCacheKey(state, selectedWord, this.retryCount);
-    const outcome: RunOutcome = { failed: false, cached: false };
+    const outcome: RunOutcome = { failed: false, cached: false, normalEnd: false };
     const batcher = new AnswerBatcher(
       (text) => this.showAnswer(this.view.answer + text, trace),
       () => signal.aborted,
@@ -563,6 +604,7 @@ export class TranslatorSession {
     if (cached !== undefined) {
       this.applyFinish('stop', state, outcome);
       this.showAnswer(cached, trace);
+      this.reportNormalEnd(outcome);
       finishTrace('cache-hit', { trace });
       void this.writeHistory(state);
       return;
@@ -607,6 +649,7 @@ export class TranslatorSession {
             outcome.cached = true;
           }
           this.commit();
+          this.reportNormalEnd(outcome);
           void this.writeHistory(state);
           finishTrace(reason, { trace });
         },
@@ -640,6 +683,7 @@ export class TranslatorSession {
     this.view.translating = false;
     const kind = finishKind(reason);
     if (kind === 'normal') {
+      outcome.normalEnd = true;
       if (!outcome.failed) this.view.caption = doneCaption(state.action.mode, state.sourceLang, state.targetLang);
     } else if (kind === 'length') {
       toast(i18next.t('Chars Limited'), { icon: '😥', duration: TOAST_MS });
@@ -650,6 +694,12 @@ export class TranslatorSession {
       outcome.failed = true;
     }
     return !outcome.failed;
+  }
+
+  private reportNormalEnd(outcome: RunOutcome): void {
+    if (!outcome.normalEnd) return;
+    const end = { editorText: this.view.editorText, answer: this.view.answer, wordMode: this.view.wordMode };
+    for (const listener of [...this.normalEndListeners]) listener(end);
   }
 
   private writeHistory(state: CompleteState): Promise<void> {

@@ -4,6 +4,7 @@
 // hints after an authentication failure.
 
 import { Anchor, Box, Button, Group, Text } from '@mantine/core';
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CopyButton } from '../../answer/CopyButton';
 import { DictionaryCardProvider } from '../../dictionary/DictionaryCardProvider';
@@ -34,6 +35,8 @@ interface AnswerAreaProps {
   // The tool row shows its own Retry while there is an answer; the error's then goes without the test id.
   toolRowRetries: boolean;
   onOpenDetails: (word: string) => void;
+  // The vocabulary's controls of a dictionary answer: the collection toggle and the auto-collect switch.
+  vocabulary?: { toggle: ReactNode; autoCollect: ReactNode };
 }
 
 function AuthHints({ provider }: { provider?: string }) {
@@ -60,12 +63,13 @@ function AuthHints({ provider }: { provider?: string }) {
   );
 }
 
-export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDetails }: AnswerAreaProps) {
+export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDetails, vocabulary }: AnswerAreaProps) {
   const { t } = useTranslation();
   const provider = view.selectedAction?.provider || settings?.provider;
   const tts = settings?.tts;
   const speechLang = view.targetLang || 'en';
   const spoken = useSpokenRange(view.answer, speechLang);
+  const wordTools = view.wordMode ? vocabulary : undefined;
   const faq = settings?.i18n?.includes('zh') ? serviceAddresses.chatgptFaqZh : serviceAddresses.chatgptFaq;
 
   return (
@@ -105,7 +109,7 @@ export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDeta
       ) : (
         <>
           <DictionaryCardProvider enabled={!view.translating} onOpenDetails={onOpenDetails}>
-            <AnswerBody view={view} settings={settings} speaking={spoken.range} />
+            <AnswerBody view={view} settings={settings} speaking={spoken.range} firstParagraphExtra={wordTools?.toggle} />
           </DictionaryCardProvider>
           {view.answer && (
             <Group gap={4} mt={8} wrap="nowrap" data-testid="translator-answer-buttons">
@@ -127,6 +131,7 @@ export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDeta
                 onWordBoundary={spoken.onWordBoundary}
                 onPlaybackEnd={spoken.onPlaybackEnd}
               />
+              {wordTools?.autoCollect}
               <Button data-testid="translator-insert" size="compact-xs" variant="default" onClick={() => void insertAnswer(view.answer)}>
                 {t('Insert into previous input')} (Ctrl+Shift+Enter)
               </Button>

@@ -4,6 +4,7 @@
 // links and its phonetic and example parts can be played.
 
 import { Box } from '@mantine/core';
+import type { ReactNode } from 'react';
 import { LatexAnswer } from '../../answer/LatexAnswer';
 import { MarkdownAnswer } from '../../answer/MarkdownAnswer';
 import { SpeakableText } from '../../answer/SpeakableText';
@@ -16,6 +17,8 @@ interface AnswerBodyProps {
   view: TranslatorSnapshot;
   settings?: Settings;
   speaking?: HighlightRange;
+  // Shown after the first paragraph of a finished plain answer (the collection toggle in word mode).
+  firstParagraphExtra?: ReactNode;
 }
 
 // The language in which parts of the answer are read aloud.
@@ -32,7 +35,7 @@ function paragraphs(answer: string) {
   });
 }
 
-export function AnswerBody({ view, settings, speaking }: AnswerBodyProps) {
+export function AnswerBody({ view, settings, speaking, firstParagraphExtra }: AnswerBodyProps) {
   const renderText = useWordLinks();
   const { answer, translating } = view;
   const format = view.selectedAction?.outputRenderingFormat;
@@ -63,6 +66,7 @@ export function AnswerBody({ view, settings, speaking }: AnswerBodyProps) {
             highlight={speaking && speaking.end > p.start && speaking.start < p.start + p.text.length ? { start: speaking.start - p.start, end: speaking.end - p.start } : undefined}
           />
         )}
+        {!translating && p.start === 0 && firstParagraphExtra}
       </div>
     ));
   }

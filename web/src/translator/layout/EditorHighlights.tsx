@@ -4,9 +4,11 @@
 
 import { useLayoutEffect, useRef, type ReactNode, type RefObject } from 'react';
 import type { HighlightRange } from '../../answer/textRenderer';
+import { wordPlaces } from '../../vocabulary/collectionRules';
 
 export const SPEAKING_CLASS = 'tarvik-hit-speaking';
 export const SELECTED_WORD_CLASS = 'tarvik-hit-selected';
+export const ARTICLE_WORD_CLASS = 'tarvik-hit-article';
 
 const copied = [
   'fontFamily',
@@ -32,10 +34,10 @@ export interface EditorMark extends HighlightRange {
 }
 
 // The marks of the box by precedence: the word being spoken, else every
-// place of the selected word.
-export function editorMarks(text: string, speaking: HighlightRange | undefined, selectedWord: string): EditorMark[] {
+// place of the selected word, else every place of the article's words.
+export function editorMarks(text: string, speaking: HighlightRange | undefined, selectedWord: string, articleWords: readonly string[] = []): EditorMark[] {
   if (speaking) return [{ ...speaking, className: SPEAKING_CLASS }];
-  if (!selectedWord) return [];
+  if (!selectedWord) return wordPlaces(text, articleWords).map((place) => ({ ...place, className: ARTICLE_WORD_CLASS }));
   const marks: EditorMark[] = [];
   for (let at = text.indexOf(selectedWord); at >= 0; at = text.indexOf(selectedWord, at + selectedWord.length))
     marks.push({ start: at, end: at + selectedWord.length, className: SELECTED_WORD_CLASS });

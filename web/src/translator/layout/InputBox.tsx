@@ -89,7 +89,7 @@ export function InputBox({ session, view, settings, editor, rows, autoFocus, spe
             },
           }}
         />
-        <EditorHighlights editor={editor} text={text} marks={editorMarks(text, speaking, view.selectedWord)} />
+        <EditorHighlights editor={editor} text={text} marks={editorMarks(text, speaking, view.selectedWord, view.highlightWords)} />
       </div>
       {changed && (
         <Group justify="space-between" gap="xs" mt={6} wrap="nowrap" data-testid="translator-submit-row">

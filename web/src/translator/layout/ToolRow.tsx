@@ -1,5 +1,5 @@
 // The tools under the input box: on the left the image input (the seam of
-// the image recogniser), on the right, while the box holds text, Stop or
+// the image recogniser) and the vocabulary tools, on the right, while the box holds text, Stop or
 // Retry, Speak, Copy and Clear.
 
 import { ActionIcon, Button, Group, Tooltip } from '@mantine/core';
@@ -17,13 +17,14 @@ interface ToolRowProps {
   view: TranslatorSnapshot;
   tts?: TtsSettings;
   imageInput?: ReactNode;
+  vocabularyTools?: ReactNode;
   speakButton: Ref<HTMLButtonElement>;
   onWordBoundary: (index: number) => void;
   onPlaybackEnd: () => void;
   onCleared: () => void;
 }
 
-export function ToolRow({ session, view, tts, imageInput, speakButton, onWordBoundary, onPlaybackEnd, onCleared }: ToolRowProps) {
+export function ToolRow({ session, view, tts, imageInput, vocabularyTools, speakButton, onWordBoundary, onPlaybackEnd, onCleared }: ToolRowProps) {
   const { t } = useTranslation();
   const text = view.editorText;
   const spoken = view.selectedWord || text;
@@ -32,6 +33,7 @@ export function ToolRow({ session, view, tts, imageInput, speakButton, onWordBou
     <Group justify="space-between" gap="xs" mt={6} wrap="nowrap" data-testid="translator-tool-row">
       <Group gap={4} wrap="nowrap">
         {imageInput}
+        {vocabularyTools}
       </Group>
       {text && (
         <Group gap={4} wrap="nowrap">
