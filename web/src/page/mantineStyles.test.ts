@@ -1,53 +1,66 @@
-// The pages import a chosen list of the kit's component sheets: every
-// component that the source imports from the kit, and every component those
-// are made of, must find its sheet in the list, in the whole sheet's order.
+// The pages import a chosen list of the kit's component sheets. Every class
+// map (`X.module.css.mjs`) that the kit's modules reach from what the source
+// imports from the kit stands for a sheet (`styles/X.css`) that must be in
+// the list, and the list keeps the whole sheet's order.
 
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 const web = resolve(import.meta.dirname, '../..');
 const kit = join(web, 'node_modules/@mantine/core');
-const components = new Set(readdirSync(join(kit, 'esm/components')));
-const hasSheet = (name: string) => existsSync(join(kit, 'styles', `${name}.css`));
+const esm = join(kit, 'esm');
 
-function filesUnder(dir: string, keep: (name: string) => boolean): string[] {
+function sourceFiles(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const path = join(dir, entry.name);
-    if (entry.isDirectory()) return filesUnder(path, keep);
-    return keep(entry.name) ? [path] : [];
+    if (entry.isDirectory()) return sourceFiles(path);
+    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
   });
 }
 
-function importedComponents(): Set<string> {
-  const found = new Set<string>();
-  const source = filesUnder(join(web, 'src'), (name) => /\.tsx?$/.test(name) && !/\.test\.tsx?$/.test(name));
-  for (const file of source) {
-    for (const [, names] of readFileSync(file, 'utf8').matchAll(/import\s*(?:type\s*)?\{([^}]*)\}\s*from\s*'@mantine\/core'/g)) {
-      for (const part of names.split(',')) {
-        const name = part.trim().replace(/^type\s+/, '').split(/\s+as\s+/)[0];
-        if (components.has(name)) found.add(name);
+// The kit's module of each name it exports, from its index.
+function kitModules(): Map<string, string> {
+  const modules = new Map<string, string>();
+  const index = readFileSync(join(esm, 'index.mjs'), 'utf8');
+  for (const [, names, path] of index.matchAll(/import \{([^}]*)\} from "(\.\/[^"]+)"/g)) {
+    for (const part of names.split(',')) {
+      const [name, alias] = part.trim().split(/\s+as\s+/);
+      if (name) modules.set(alias ?? name, join(esm, path));
+    }
+  }
+  return modules;
+}
+
+function importedNames(): Set<string> {
+  const names = new Set<string>();
+  for (const file of sourceFiles(join(web, 'src'))) {
+    for (const [, list] of readFileSync(file, 'utf8').matchAll(/import\s*(?:type\s*)?\{([^}]*)\}\s*from\s*'@mantine\/core'/g)) {
+      for (const part of list.split(',')) {
+        const name = part.trim();
+        if (name && !name.startsWith('type ')) names.add(name.split(/\s+as\s+/)[0]);
       }
     }
   }
-  return found;
+  return names;
 }
 
-// The components a component's modules import, and theirs in turn.
-function withParts(start: Set<string>): Set<string> {
+// The sheets behind the class maps that the given modules reach.
+function sheetsReached(start: string[]): Set<string> {
+  const sheets = new Set<string>();
   const seen = new Set<string>();
   const queue = [...start];
   while (queue.length) {
-    const name = queue.pop()!;
-    if (seen.has(name)) continue;
-    seen.add(name);
-    for (const file of filesUnder(join(kit, 'esm/components', name), (f) => f.endsWith('.mjs'))) {
-      for (const [, part] of readFileSync(file, 'utf8').matchAll(/from "(?:\.\.\/)+([A-Z][A-Za-z]*)\//g)) {
-        if (components.has(part)) queue.push(part);
-      }
+    const file = queue.pop()!;
+    if (seen.has(file)) continue;
+    seen.add(file);
+    if (file.endsWith('.module.css.mjs')) {
+      sheets.add(basename(file, '.module.css.mjs'));
+      continue;
     }
+    for (const [, path] of readFileSync(file, 'utf8').matchAll(/from "(\.\.?\/[^"]+)"/g)) queue.push(join(dirname(file), path));
   }
-  return seen;
+  return sheets;
 }
 
 const listed = [...readFileSync(join(web, 'src/page/mantineStyles.ts'), 'utf8').matchAll(/'@mantine\/core\/styles\/([^']+)\.css'/g)].map(
@@ -55,8 +68,12 @@ const listed = [...readFileSync(join(web, 'src/page/mantineStyles.ts'), 'utf8').
 );
 
 describe('the component sheets of the pages', () => {
-  it('lists the sheet of every component in use and of the components it is made of', () => {
-    const needed = [...withParts(importedComponents())].filter(hasSheet).sort();
+  it('lists the sheet of every class map that the kit components in use reach', () => {
+    const modules = kitModules();
+    const start = [...importedNames()].map((name) => modules.get(name)).filter((file) => file !== undefined);
+    expect(start.length).toBeGreaterThan(10);
+    const needed = [...sheetsReached(start)].sort();
+    expect(needed.filter((name) => !existsSync(join(kit, 'styles', `${name}.css`)))).toEqual([]);
     expect(needed.filter((name) => !listed.includes(name))).toEqual([]);
   });
 
