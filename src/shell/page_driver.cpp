@@ -80,8 +80,11 @@ json run_request(const std::string& line)
             pending.finish(json{{"err", "no window labelled " + label}});
             return;
         }
-        webkit_web_view_call_async_javascript_function(window->web_view(), script.c_str(), -1, nullptr, nullptr,
-                                                       nullptr, nullptr, on_script_done, &pending);
+        // A page that loads on demand is needed now, and the script runs in it, not in the empty view.
+        window->with_page_loaded([&, window] {
+            webkit_web_view_call_async_javascript_function(window->web_view(), script.c_str(), -1, nullptr, nullptr,
+                                                           nullptr, nullptr, on_script_done, &pending);
+        });
     });
     std::unique_lock lock(pending.m);
     pending.cv.wait(lock, [&] { return pending.done; });

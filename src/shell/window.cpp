@@ -28,41 +28,6 @@ std::mutex registry_mutex;
 std::map<std::string, std::shared_ptr<Window>> registry;
 CloseRequestHandler close_handler = nullptr;
 
-// The first loads of the pages not yet finished, and the deferred first
-// loads that wait for them; GUI thread only.
-int first_loads_pending = 0;
-std::vector<std::pair<base::GObjectPtr<WebKitWebView>, std::string>> waiting_loads;
-
-constexpr const char* kFirstLoadPending = "quolva-first-load-pending";
-
-void load_first_page(WebKitWebView* view, const std::string& uri);
-
-// Once per view: when its first load has finished, or the view went before that.
-void first_load_over(WebKitWebView* view)
-{
-    if (!g_object_get_data(G_OBJECT(view), kFirstLoadPending))
-        return;
-    g_object_set_data(G_OBJECT(view), kFirstLoadPending, nullptr);
-    if (--first_loads_pending > 0)
-        return;
-    for (auto& [waiting, uri] : std::exchange(waiting_loads, {}))
-        load_first_page(waiting.get(), uri);
-}
-
-void load_first_page(WebKitWebView* view, const std::string& uri)
-{
-    ++first_loads_pending;
-    g_object_set_data(G_OBJECT(view), kFirstLoadPending, GINT_TO_POINTER(1));
-    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, gpointer) {
-                         if (event == WEBKIT_LOAD_FINISHED)
-                             first_load_over(v);
-                     }), nullptr);
-    g_signal_connect(view, "destroy", G_CALLBACK(+[](GtkWidget* v, gpointer) {
-                         first_load_over(WEBKIT_WEB_VIEW(v));
-                     }), nullptr);
-    webkit_web_view_load_uri(view, uri.c_str());
-}
-
 template <typename F>
 auto on_gui(F&& fn) -> decltype(fn())
 {
@@ -309,15 +274,10 @@ base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder& b)
         watch_theme_once();
 
         const std::string uri = page_base_url() + b.page;
-        if (b.defer_page_load)
-            gui::post([view = base::GObjectPtr<WebKitWebView>::add_ref(view), uri] {
-                if (first_loads_pending > 0)
-                    waiting_loads.emplace_back(view, uri);
-                else
-                    load_first_page(view.get(), uri);
-            });
+        if (b.page_on_demand)
+            window->page_waiting_ = uri;
         else
-            load_first_page(view, uri);
+            webkit_web_view_load_uri(view, uri.c_str());
         gtk_widget_show(GTK_WIDGET(view));
         {
             std::lock_guard lock(registry_mutex);
@@ -352,6 +312,7 @@ void set_close_request_handler(CloseRequestHandler handler) { close_handler = ha
 base::Result<void> Window::show()
 {
     return on_gui([&]() -> base::Result<void> {
+        load_page_on_demand();
         gtk_widget_show(window_);
         if (hidden_move_) {
             gtk_window_move(GTK_WINDOW(window_), hidden_move_->first, hidden_move_->second);
@@ -407,6 +368,7 @@ base::Result<void> Window::center()
 base::Result<void> Window::set_focus()
 {
     return on_gui([&]() -> base::Result<void> {
+        load_page_on_demand();
         gtk_widget_show(window_);
         GdkWindow* gdk = gtk_widget_get_window(window_);
         guint32 time = gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
@@ -699,6 +661,34 @@ void Window::evaluate_script(std::string script)
         run();
     else
         gui::post(run);
+}
+
+void Window::with_page_loaded(std::function<void()> then)
+{
+    load_page_on_demand();
+    if (after_page_load_)
+        after_page_load_->push_back(std::move(then));
+    else
+        then();
+}
+
+void Window::load_page_on_demand()
+{
+    if (!page_waiting_)
+        return;
+    after_page_load_.emplace();
+    // The handler finds the window by its label: the view may outlive it.
+    connect_with_label(GTK_WIDGET(view_), "load-changed",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer label) {
+                           auto window = find_window(static_cast<const char*>(label));
+                           if (event != WEBKIT_LOAD_FINISHED || !window || !window->after_page_load_)
+                               return;
+                           const auto waiting = std::exchange(window->after_page_load_, std::nullopt);
+                           for (const auto& then : *waiting)
+                               run_guarded_on_main(then);
+                       }),
+                       label_);
+    webkit_web_view_load_uri(view_, std::exchange(page_waiting_, std::nullopt)->c_str());
 }
 
 base::Result<Position> cursor_position()

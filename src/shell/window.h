@@ -13,6 +13,7 @@
 #include "base/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,10 +82,11 @@ struct WindowBuilder {
     // Off for a window that nothing shows: a page composited on the GPU keeps
     // a compositor and its buffers even while its window is hidden.
     bool accelerated_compositing = true;
-    // The page starts loading once the main loop runs and the pages loading
-    // then have finished: for a window whose page nobody waits for at
-    // start-up, so that it does not hold up the one that is shown.
-    bool defer_page_load = false;
+    // The page loads only when the window is first shown, or when something
+    // must run in it (the test build's page driver): for a window that
+    // nothing shows, whose page would only slow the start and take memory in
+    // the web process that every page shares.
+    bool page_on_demand = false;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -136,6 +138,11 @@ public:
     // Runs JavaScript in the page's main world (GUI thread or posted there).
     void evaluate_script(std::string script);
 
+    // GUI thread: runs `then` at once, unless the page loads on demand and its
+    // load has not finished: then the load starts if it waited, and `then`
+    // runs once it has finished.
+    void with_page_loaded(std::function<void()> then);
+
 private:
     friend base::Result<std::shared_ptr<Window>> build_window(const WindowBuilder&);
     friend void forget_window(Window&);
@@ -147,6 +154,8 @@ private:
     // GUI thread: the builder's size limits while resizable, else the fixed
     // size (the current one when none is given).
     void apply_size_limits(bool resizable, std::optional<Size> fixed);
+    // GUI thread: starts the load of a page that waits to be needed.
+    void load_page_on_demand();
 
     std::string label_;
     GtkWidget* window_ = nullptr;
@@ -162,6 +171,10 @@ private:
     // A move asked for while the window was hidden (logical): a window manager
     // maps a window again at its old place, so show() moves it once more.
     std::optional<std::pair<int, int>> hidden_move_;
+    // The address of a page that loads on demand, until its load starts; and
+    // what waits for that load to finish, until it has.
+    std::optional<std::string> page_waiting_;
+    std::optional<std::vector<std::function<void()>>> after_page_load_;
 };
 
 // Hides a window and drops it from the registry; it is destroyed with its last holder.

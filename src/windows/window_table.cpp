@@ -62,7 +62,7 @@ shell::WindowBuilder window_builder(std::string_view label)
         b.resizable = false;
         b.focused = false;
         b.accelerated_compositing = false;
-        b.defer_page_load = true;
+        b.page_on_demand = true;
         return b;
     }
     if (label == "inline_lookup")
@@ -87,6 +87,7 @@ shell::WindowBuilder window_builder(std::string_view label)
         b.title = "Dummy";
         b.visible = false;
         b.accelerated_compositing = false;
+        b.page_on_demand = true;
         return b;
     }
     shell::panic("no window table row for label " + std::string(label));

@@ -3,18 +3,14 @@
 // widget's destruction, and the widget goes on receiving events until that
 // runs. This test is built with the address sanitizer, so a handler that reads
 // a label freed with its Window fails it.
-#include "shell/app_context.h"
-#include "shell/gui_queue.h"
+#include "gui_test_home.h"
 #include "shell/window.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,8 +19,6 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void drain_gui_queue()
 {
@@ -56,13 +50,7 @@ void deliver(GtkWidget* widget, const std::string& signal)
 
 TEST(WindowSignalLabel, HandlersThatRunAfterTheirWindowIsGoneReadAnIntactLabel)
 {
-    auto root = fs::path(testing::TempDir()) / ("window-signal-label-" + std::to_string(getpid()));
-    fs::create_directories(root);
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        setenv(var, (root / var).c_str(), 1);
-    shell::gui::mark_gui_thread();
-    shell::build_app_context();
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+    ASSERT_TRUE(start_gui_test("window-signal-label")) << "no display";
 
     // Long enough to live in a buffer of its own, apart from the Window.
     const std::string label = "a-window-whose-label-needs-a-buffer";

@@ -1,19 +1,16 @@
 // The desktop's theme as pages see it: read from GTK's settings, and every
 // change of them announced once to the windows as "window:theme-changed".
-#include "shell/app_context.h"
+#include "gui_test_home.h"
 #include "shell/event_bus.h"
-#include "shell/gui_queue.h"
 #include "shell/window.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,20 +19,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 class WindowTheme : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        auto root = fs::path(testing::TempDir()) / ("window-theme-" + std::to_string(getpid()));
-        fs::create_directories(root);
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            setenv(var, (root / var).c_str(), 1);
         unsetenv("GTK_THEME");
-        shell::gui::mark_gui_thread();
-        shell::build_app_context();
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_TRUE(start_gui_test("window-theme")) << "no display";
         shell::WindowBuilder builder;
         builder.label = "theme_probe";
         builder.page = "/pages/dummy.html";

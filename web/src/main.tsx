@@ -2,7 +2,7 @@
 // can render a link, the interface texts, the page-wide error hooks, then the
 // view registered for this window's label.
 
-import '@mantine/core/styles.css';
+import './page/mantineStyles';
 import { StrictMode, Suspense } from 'react';
 import { createRoot } from 'react-dom/client';
 import { installErrorHooks } from './analytics/errorHooks';

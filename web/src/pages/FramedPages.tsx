@@ -1,11 +1,11 @@
-// The pages that take the page frame and nothing else from the page shell.
+// The settings and action manager pages, which take the page frame and
+// nothing else from the page shell.
 
 import { ActionManagerView } from '../actions/ActionManagerView';
 import { registerAllHotkeys } from '../hotkeys/registerHotkeys';
 import { PageFrame } from '../page/PageFrame';
 import { SettingsForm } from '../settings/form/SettingsForm';
 import type { Settings } from '../settings/settingKeys';
-import { UpdaterView } from '../updater/UpdaterView';
 import { PageRoot } from './PageRoot';
 
 // The chords of the settings before the save are released, the new ones
@@ -24,14 +24,6 @@ export const ActionManagerPage = () => (
   <PageFrame>
     <PageRoot label="action_manager">
       <ActionManagerView />
-    </PageRoot>
-  </PageFrame>
-);
-
-export const UpdaterPage = () => (
-  <PageFrame>
-    <PageRoot label="updater">
-      <UpdaterView />
     </PageRoot>
   </PageFrame>
 );

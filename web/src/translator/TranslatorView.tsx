@@ -11,9 +11,8 @@
 // results to the view through the `ImageInputSeam` it is given.
 
 import { Box } from '@mantine/core';
-import { useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useShowSettings } from '../page/pageState';
-import { SettingsForm } from '../settings/form/SettingsForm';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
 import { AutoCollectButton } from '../vocabulary/AutoCollectButton';
@@ -35,6 +34,10 @@ import { useSpokenRange } from './layout/useSpokenRange';
 import { lacksCredentials } from './settingsCredentials';
 import { useTranslatorSession } from './useTranslatorSession';
 import './layout/translatorLayout.css';
+
+// The settings panel is a chunk of its own: a window whose settings are
+// complete starts without parsing the form.
+const SettingsForm = lazy(() => import('../settings/form/SettingsForm').then((m) => ({ default: m.SettingsForm })));
 
 // What the image recogniser may do to the view.
 export interface ImageInputSeam {
@@ -204,7 +207,9 @@ export function TranslatorView(props: TranslatorViewProps) {
       <VocabularyPanel panel={vocabulary.panel} collection={collection} onInsertArticle={(text, words) => void session.insertArticle(text, words)} />
       {settingsOpen && (
         <div data-translator-settings="">
-          <SettingsForm onSave={props.onSettingsSave} />
+          <Suspense fallback={null}>
+            <SettingsForm onSave={props.onSettingsSave} />
+          </Suspense>
         </div>
       )}
       {showSettingsIcon && (
