@@ -1,5 +1,7 @@
-// A provider's icon: a small badge in the provider's own colour with its
-// initial, drawn inline so that no image file has to be fetched for it.
+// A provider's icon: a small round badge in the provider's own colour with
+// its initial, drawn in the page so that no image file has to be fetched.
+
+import './providerIcon.css';
 
 const colours: Record<string, string> = {
   OpenAI: '#10a37f',
@@ -21,14 +23,17 @@ const colours: Record<string, string> = {
   ChatGPT: '#10a37f',
 };
 
+// The initial is drawn by the style sheet, so it is no part of the text of
+// the option or line that carries the icon.
 export function ProviderIcon({ provider, size = 10 }: { provider: string; size?: number }) {
   if (!provider) return null;
   return (
-    <svg width={size} height={size} viewBox="0 0 10 10" role="img" aria-hidden="true" data-provider-icon={provider} style={{ flex: 'none' }}>
-      <circle cx="5" cy="5" r="5" fill={colours[provider] ?? '#868e96'} />
-      <text x="5" y="7.4" textAnchor="middle" fontSize="7" fontWeight="700" fill="#fff" fontFamily="sans-serif">
-        {provider[0]}
-      </text>
-    </svg>
+    <span
+      className="quolva-provider-icon"
+      aria-hidden="true"
+      data-provider-icon={provider}
+      data-initial={provider[0]}
+      style={{ width: size, height: size, fontSize: size * 0.7, background: colours[provider] ?? '#868e96' }}
+    />
   );
 }

@@ -4,7 +4,7 @@
 // is not involved.
 
 import { Box, Checkbox, Select, Stack, Text, TextInput } from '@mantine/core';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { actionService } from '../../db/actionService';
 import { useActions } from '../../db/liveViews';
@@ -25,8 +25,12 @@ export function ActionModelBlock({ values }: { values: Settings }) {
   const action = actions?.find((a) => a.id === chosenId) ?? actions?.[0];
   const [state, setState] = useState<ActionModelState>(() => actionModelState(action, values.provider));
   const [customName, setCustomName] = useState(false);
+  // The list seen while the block's own writes are under way is older than
+  // what the block shows; reading it then would undo the newer choice.
+  const writing = useRef(0);
 
   useEffect(() => {
+    if (writing.current > 0) return;
     setState(actionModelState(action, values.provider));
     setCustomName(false);
   }, [action, values.provider]);
@@ -34,9 +38,13 @@ export function ActionModelBlock({ values }: { values: Settings }) {
   const write = (next: ActionModelState) => {
     setState(next);
     if (!action) return;
+    writing.current += 1;
     actionService
       .update(action, actionModelChanges(next))
-      .catch((e: unknown) => console.error('saving the action model failed:', e));
+      .catch((e: unknown) => console.error('saving the action model failed:', e))
+      .finally(() => {
+        writing.current -= 1;
+      });
   };
 
   const choose = (id: string | null) => {

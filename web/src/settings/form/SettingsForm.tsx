@@ -403,7 +403,14 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
       });
       lastSaved.current = written;
       pendingAutostart.current = undefined;
-      form.setValue('runAtStartup', written.runAtStartup);
+      if (Boolean(form.getValues('runAtStartup')) === Boolean(edited.runAtStartup)) {
+        form.setValue('runAtStartup', written.runAtStartup);
+        return;
+      }
+      // Toggled while this Save ran: the toggle is the newer choice. It stays
+      // in the form and is written as a toggle outside a Save would be, so
+      // neither this Save's values nor its reload put the old state back.
+      saveOnBlur();
     }).then(() => undefined),
   );
 
