@@ -274,6 +274,7 @@ def test_a_recorded_chord_is_written_as_text_and_bound_after_save_in_place_of_th
 def test_run_at_startup_toggled_while_save_runs_stays_as_toggled(program):
     open_panel(program)
     program.js("translator", TAB % "General")
+    click_option(program, "provider", "OpenAI")
     before = program.js("translator", CHECKED % "runAtStartup")
     assert wait_until(lambda: not program.js("translator", SAVE_BUSY))
     # The toggle lands while the spinner shows, between Save's reads and writes.
