@@ -4,9 +4,14 @@ path follows the model picked from a list served by a loopback server, a
 failing list leaves the typed model, the proxy test reads the geo-IP
 document through a loopback proxy, a
 recorded chord is written in its text form and bound after Save, the
-autostart entry follows "Run at startup", and a failed write ends the busy
-state with its error. One program serves the module; the settings window
-hosts the same form."""
+autostart entry follows "Run at startup" (also when toggled while Save
+runs), and a failed write ends the busy state with its error. The per-action
+block writes the action's model to the database, a voice preview downloads
+its model from a loopback mirror with the progress in a toast, the donation
+button is counted and shows both codes, and a Save in the settings window
+reaches the translator when it regains focus. One program serves the module;
+the settings window hosts the same form. A last test opens the settings
+window from the tray on a screen 768 pixels high."""
 import json
 import os
 import shlex
@@ -392,6 +397,29 @@ return null;
     desktop.xdotool("windowactivate", "--sync", str(translator))
     assert wait_until(lambda: program.js("translator", font) == "19px")
 
+
+DONATION = """
+const dialog = document.querySelector('[class*=-Modal-content]');
+if (!dialog) return null;
+const images = [...dialog.querySelectorAll('img')];
+if (!images.every((i) => i.complete && i.naturalWidth > 0)) return null;
+return {title: dialog.querySelector('[class*=-Modal-title]')?.textContent, text: dialog.innerText,
+        images: images.map((i) => [new URL(i.src).pathname, i.getBoundingClientRect().width])};
+"""
+
+
+def test_the_donation_button_is_counted_and_opens_the_dialog_with_both_codes(program, module_collector):
+    open_panel(program)
+    program.js("translator", CLICK % "[data-donation-button]")
+    module_collector.wait_for("buy_me_a_coffee_clicked")
+    assert wait_until(lambda: program.js("translator", DONATION) is not None)
+    shown = program.js("translator", DONATION)
+    assert shown["title"] == "\u2764\ufe0f  Buy me a coffee"
+    assert "If you find this tool helpful, you can buy me a cup of coffee." in shown["text"]
+    assert [(path.split("/")[-1].rsplit("-", 1)[0], width) for path, width in shown["images"]] == \
+        [("donate-a", 330), ("donate-b", 330)]
+    program.js("translator", "document.querySelector('[class*=-Modal-close]').click(); return null")
+    assert wait_until(lambda: program.js("translator", "return !document.querySelector('[class*=-Modal-content]')"))
 
 SAVE_BOX = """
 const save = document.querySelector('[data-settings-form] [data-settings-save]');

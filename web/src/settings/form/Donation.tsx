@@ -31,7 +31,6 @@ export function Donation() {
         onClose={() => setOpen(false)}
         centered
         title={title}
-        data-donation-dialog=""
         styles={{ title: { width: '100%', textAlign: 'center', whiteSpace: 'pre' } }}
       >
         <Stack align="center" gap="md" data-donation-dialog="">
