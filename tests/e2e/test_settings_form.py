@@ -18,6 +18,7 @@ import shlex
 
 import pytest
 
+from support.browser_home import browser_home
 from support.desktop import Desktop
 from support.model_mirror import EN, ModelMirrors
 from support.program import EXECUTABLE, IDENTIFIER, Program
@@ -29,6 +30,7 @@ from test_frontend_settings import config_path, write_config
 
 GEO_IP = json.dumps({"ip": "203.0.113.7", "country": "Germany", "country_code": "DE", "city": "Berlin",
                      "asn_organization": "Example Net"}).encode()
+KEY_PAGE = "https://keys.example.test/gemini"
 MODELS = json.dumps({"data": [{"id": "gpt-3.5-turbo"}, {"id": "gpt-5-mini"}]}).encode()
 
 # Empties the field as a user clearing it would, so that every option shows, then picks one.
@@ -94,7 +96,7 @@ def mirrors(test_ca, model_archives):
 
 @pytest.fixture(scope="module")
 def program(desktop, models, proxy, mirrors, test_ca, module_collector, tmp_path_factory):
-    home = tmp_path_factory.mktemp("settings-form-home", numbered=True)
+    home, opened = browser_home(tmp_path_factory.mktemp("settings-form", numbered=True))
     write_config(home, {
         "provider": "Claude", "claudeAPIKey": "", "apiKeys": "sk-test", "apiURL": models.url("/").rstrip("/"),
         "apiModel": "gpt-4", "apiURLPath": "/v1/chat/completions", "hotkey": "ctrl+alt+h",
@@ -104,7 +106,8 @@ def program(desktop, models, proxy, mirrors, test_ca, module_collector, tmp_path
     })
     p = Program(desktop, home=home, env={"SSL_CERT_FILE": str(test_ca.ca_file)},
                 endpoints={"analytics": module_collector.url, "updateManifest": "", "geoIp": models.url("/json"),
-                           **mirrors.endpoints()}).start()
+                           "keyPageGemini": KEY_PAGE, **mirrors.endpoints()}).start()
+    p.opened = opened
     p.wait_for_page("translator")
     open_panel(p)
     yield p
@@ -215,6 +218,26 @@ def test_a_failing_model_list_shows_its_error_and_keeps_the_typed_model(program,
     error = "return document.querySelector('[data-translator-settings] [data-model-error]')?.innerText ?? null"
     assert wait_until(lambda: program.js("translator", error) == "quota gone")
     assert program.js("translator", FIELD % "geminiAPIModel") == "my-typed-model"
+
+
+def test_the_key_link_opens_the_page_the_endpoints_name_and_the_provider_shows_its_icon(program, desktop):
+    program.js("translator", TAB % "General")
+    click_option(program, "provider", "Gemini")
+    assert program.js("translator", "return !!document.querySelector("
+                                    "'[data-translator-settings] [data-provider-icon=\"Gemini\"]')")
+    translator = role_window(desktop, program.proc.pid, "translator")
+    desktop.xdotool("windowactivate", "--sync", str(translator))
+    rect = program.js("translator", """
+const link = document.querySelector('[data-translator-settings] [data-caption-link="keyPageGemini"]');
+link.scrollIntoView({block: 'center'});
+const r = link.getBoundingClientRect();
+return {x: r.left + r.width / 2, y: r.top + r.height / 2, text: link.textContent};""")
+    assert rect["text"] == "Google AI Studio"
+    g = geometry(desktop, translator)
+    desktop.xdotool("mousemove", str(round(g["x"] + rect["x"])), str(round(g["y"] + rect["y"])))
+    desktop.xdotool("click", "1")
+    assert wait_until(lambda: program.opened.exists() and program.opened.read_text().splitlines())
+    assert program.opened.read_text().splitlines() == [KEY_PAGE]
 
 
 def test_the_proxy_test_reads_the_geo_ip_through_the_proxy_and_reports_a_wrong_one_without_its_password(program, models, proxy):

@@ -15,6 +15,8 @@ import { actionLabel, actionModelChanges, actionModelState, type ActionModelStat
 import { ModelSelector } from './ModelSelector';
 import { ProviderSelect } from './ProviderSelect';
 
+const modelFields = (a: Partial<Action>) => JSON.stringify([a.provider, a.apiModel, a.thinking, a.thinkingLevel]);
+
 // The chosen action outlives the form, as long as the page lives.
 let chosenActionId: number | undefined;
 
@@ -25,26 +27,33 @@ export function ActionModelBlock({ values }: { values: Settings }) {
   const action = actions?.find((a) => a.id === chosenId) ?? actions?.[0];
   const [state, setState] = useState<ActionModelState>(() => actionModelState(action, values.provider));
   const [customName, setCustomName] = useState(false);
-  // The list seen while the block's own writes are under way is older than
-  // what the block shows; reading it then would undo the newer choice.
-  const writing = useRef(0);
+  // The block's own writes come back through the live list, sometimes after
+  // a newer one: reading such an echo would undo the newer choice, so only
+  // a record that the block did not write is read.
+  const echoes = useRef(new Set<string>());
+
+  const read = (from: Action | undefined) => {
+    setState(actionModelState(from, values.provider));
+    setCustomName(false);
+  };
 
   useEffect(() => {
-    if (writing.current > 0) return;
-    setState(actionModelState(action, values.provider));
-    setCustomName(false);
-  }, [action, values.provider]);
+    echoes.current.clear();
+    read(action);
+    // Another action or another global provider: read afresh. Changes of
+    // the record itself are the next effect's concern.
+  }, [action?.id, values.provider]);
+
+  useEffect(() => {
+    if (action && !echoes.current.has(modelFields(action))) read(action);
+  }, [action]);
 
   const write = (next: ActionModelState) => {
     setState(next);
     if (!action) return;
-    writing.current += 1;
-    actionService
-      .update(action, actionModelChanges(next))
-      .catch((e: unknown) => console.error('saving the action model failed:', e))
-      .finally(() => {
-        writing.current -= 1;
-      });
+    const changes = actionModelChanges(next);
+    echoes.current.add(modelFields(changes));
+    actionService.update(action, changes).catch((e: unknown) => console.error('saving the action model failed:', e));
   };
 
   const choose = (id: string | null) => {
