@@ -53,5 +53,5 @@ function useSpeechDownloadToasts(enabled: boolean) {
 
 export function Toaster({ speechDownloads = false }: { speechDownloads?: boolean }) {
   useSpeechDownloadToasts(speechDownloads);
-  return <ToastLayer position="top-center" offset={16} gap={8} style={{ zIndex: 2147483647 }} toastOptions={{ style: toastStyle }} />;
+  return <ToastLayer position="top-center" offset={16} gap={8} expand style={{ zIndex: 2147483647 }} toastOptions={{ style: toastStyle }} />;
 }
