@@ -109,4 +109,18 @@ shell::Position writing_indicator(const shell::Monitor& monitor, const Anchor& a
               std::clamp<i64>(round_to_i32(y * scale), e.top, bottom));
 }
 
+shell::Size fit_work_area(shell::Size logical, const shell::Monitor& monitor, std::uint32_t frame)
+{
+    const double scale = monitor.scale_factor > 0 && std::isfinite(monitor.scale_factor) ? monitor.scale_factor : 1.0;
+    const auto room = [scale](std::uint32_t physical, std::uint32_t reserved) {
+        const double logical_room = std::floor(physical / scale) - reserved;
+        return logical_room > 0 ? static_cast<std::uint32_t>(logical_room) : 0u;
+    };
+    // A monitor that reports no work area offers its whole size.
+    const shell::Size area = monitor.work_area_size.width > 0 && monitor.work_area_size.height > 0
+                                 ? monitor.work_area_size
+                                 : monitor.size;
+    return {std::min(logical.width, room(area.width, 0)), std::min(logical.height, room(area.height, frame))};
+}
+
 } // namespace windows::placement

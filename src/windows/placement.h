@@ -57,4 +57,8 @@ Anchor pointer_anchor(shell::Position pointer, double scale);
 shell::Position writing_indicator(const shell::Monitor& monitor, const Anchor& anchor, shell::Size window,
                                   double scale);
 
+// A logical window size cut down to the monitor's work area, with `frame`
+// logical pixels left above it for the title bar that the window manager adds.
+shell::Size fit_work_area(shell::Size logical, const shell::Monitor& monitor, std::uint32_t frame);
+
 } // namespace windows::placement

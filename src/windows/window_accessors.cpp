@@ -1,6 +1,7 @@
 #include "windows/window_accessors.h"
 
 #include "windows/placement.h"
+#include "windows/pointer_monitor.h"
 #include "windows/window_table.h"
 
 namespace windows {
@@ -26,6 +27,11 @@ void centre_and_show(const char* label)
 
 std::function<void()> UPDATER_SHOWN;
 
+// Room left for the window manager's frame, in logical pixels. Centring
+// places the inner window, so the title bar and the bottom edge push it down
+// by their sum: the room holds both twice over for common title bars.
+constexpr std::uint32_t kTitleBarAllowance = 64;
+
 } // namespace
 
 std::shared_ptr<shell::Window> get_history_window() { return get_or_build("history"); }
@@ -50,7 +56,22 @@ std::shared_ptr<shell::Window> get_thumb_window(std::int32_t x, std::int32_t y)
     return thumb;
 }
 
-void show_settings_window() { centre_and_show("settings"); }
+// The settings window's table size and floor are taller than small screens:
+// cut to the monitor it opens on, the Save button at its bottom stays on
+// screen instead of below the monitor's edge.
+void show_settings_window()
+{
+    if (!shell::find_window("settings")) {
+        auto builder = window_builder("settings");
+        const auto monitor = get_current_monitor();
+        if (builder.inner_size)
+            builder.inner_size = placement::fit_work_area(*builder.inner_size, monitor, kTitleBarAllowance);
+        if (builder.min_inner_size)
+            builder.min_inner_size = placement::fit_work_area(*builder.min_inner_size, monitor, kTitleBarAllowance);
+        windows::build_window(builder);
+    }
+    centre_and_show("settings");
+}
 
 void show_updater_window()
 {

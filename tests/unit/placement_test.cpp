@@ -195,4 +195,33 @@ TEST(Thumb, SitsSevenPixelsFromThePointSaturating)
     expect_at(placement::thumb({kMax, kMin}), {kMax, kMin + 7});
 }
 
+TEST(FitWorkArea, CutsTheSizeToTheWorkAreaBelowTheTitleBar)
+{
+    Monitor small = monitor(0, 0, 1024, 768);
+    Monitor panel = small;
+    panel.work_area_size = {1024, 740};
+    Monitor no_area = kMain;
+    no_area.work_area_size = {0, 0};
+    struct Case {
+        const char* name;
+        Monitor monitor;
+        Size size;
+        Size want;
+    };
+    const std::vector<Case> cases = {
+        {"fits as it is", kMain, {660, 800}, {660, 800}},
+        {"taller than a 768-pixel screen", small, {660, 800}, {660, 720}},
+        {"a floor that fits stays", small, {660, 600}, {660, 600}},
+        {"a panel takes its part of the screen", panel, {660, 800}, {660, 692}},
+        {"scale 2 halves the room", kRightHiDpi, {1400, 800}, {1280, 672}},
+        {"no work area: the whole monitor", no_area, {2000, 1200}, {1920, 1032}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Size got = placement::fit_work_area(c.size, c.monitor, 48);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+    }
+}
+
 } // namespace

@@ -23,6 +23,41 @@ declare const __SERVICE_ADDRESSES__: {
   chatglmTutorial: string;
   // The geo-IP document that the proxy test reads through the proxy.
   geoIp: string;
+  // Services whose address the user cannot set.
+  miniMaxApi: string;
+  moonshotApi: string;
+  deepSeekApi: string;
+  cerebrasApi: string;
+  teamoRouterApi: string;
+  openRouterApi: string;
+  cohereApi: string;
+  // Web sessions.
+  kimiWeb: string;
+  chatglmWeb: string;
+  chatgptWeb: string;
+  // The web language detectors.
+  baiduDetect: string;
+  googleDetect: string;
+  bingAuth: string;
+  bingDetect: string;
+  // Pages that the settings form links to.
+  kimiTutorialZh: string;
+  ollamaHome: string;
+  ollamaModels: string;
+  clipExtension: string;
+  releaseNotes: string;
+  keyPageOpenAI: string;
+  keyPageAzure: string;
+  keyPageGroq: string;
+  keyPageClaude: string;
+  keyPageGemini: string;
+  keyPageCohere: string;
+  keyPageDeepSeek: string;
+  keyPageMiniMax: string;
+  keyPageMoonshot: string;
+  keyPageCerebras: string;
+  keyPageTeamoRouter: string;
+  keyPageOpenRouter: string;
 };
 
 const builtIn = __SERVICE_ADDRESSES__;

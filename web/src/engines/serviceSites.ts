@@ -1,24 +1,27 @@
-// Fixed addresses of the services whose address the user cannot set, and the
-// browser identification texts the engines send. Every address here lies in
-// the HTTP scope of app/capabilities.json, which the model listings and the
-// web-session requests pass through. Moonshot's and DeepSeek's listings go
-// through the web view's own fetch, so their hosts are also in the pages'
+// Addresses of the services whose address the user cannot set (from
+// app/endpoints.json), and the browser identification texts the engines
+// send. Each address is also an entry of the HTTP scope of
+// app/capabilities.json, which the model listings and the web-session
+// requests pass through. Moonshot's and DeepSeek's listings go through the
+// web view's own fetch, so their hosts are also in the pages'
 // content-security policy (app/app.json).
 
+import { serviceAddresses } from '../serviceAddresses';
+
 export const fixedBases = {
-  miniMax: 'https://api.minimax.io',
-  moonshot: 'https://api.moonshot.cn',
-  deepSeek: 'https://api.deepseek.com',
-  cerebras: 'https://api.cerebras.ai',
-  teamoRouter: 'https://api.teamorouter.com',
-  openRouter: 'https://openrouter.ai/api',
-  cohere: 'https://api.cohere.com',
+  miniMax: serviceAddresses.miniMaxApi,
+  moonshot: serviceAddresses.moonshotApi,
+  deepSeek: serviceAddresses.deepSeekApi,
+  cerebras: serviceAddresses.cerebrasApi,
+  teamoRouter: serviceAddresses.teamoRouterApi,
+  openRouter: serviceAddresses.openRouterApi,
+  cohere: serviceAddresses.cohereApi,
 };
 
 export const webSites = {
-  kimi: 'https://kimi.moonshot.cn',
-  chatglm: 'https://chatglm.cn',
-  chatgpt: 'https://chatgpt.com',
+  kimi: serviceAddresses.kimiWeb,
+  chatglm: serviceAddresses.chatglmWeb,
+  chatgpt: serviceAddresses.chatgptWeb,
 };
 
 // Sent by the OpenAI-compatible engines and the ChatGPT web session.

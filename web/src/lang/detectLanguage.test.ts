@@ -1,10 +1,7 @@
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell } from '../../tests/support/fakeShell';
 import { invalidateDesktopSettingsCache } from '../settings/store';
 import { detectLanguage } from './detectLanguage';
-import { detectorAddresses } from './webDetectors';
 
 type Answer = Response | Error;
 
@@ -203,18 +200,5 @@ describe('detectLanguage', () => {
     answers = [json([null, null, 'xx'])];
     expect(await detectLanguage(long)).toBe('en');
     expect(fetched[0].url.endsWith(`&q=${'a'.repeat(999)}b`)).toBe(true);
-  });
-});
-
-describe('detector addresses', () => {
-  // The native HTTP plug-in refuses any address outside its scope: each
-  // detector must sit under one of the fixed base addresses granted there.
-  const scope = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../app/capabilities.json'), 'utf8')).scopes.http;
-  const bases: URL[] = scope.allow.filter((e: { url?: string }) => e.url).map((e: { url: string }) => new URL(e.url));
-  const under = (address: URL, base: URL) =>
-    address.origin === base.origin && (address.pathname + '/').startsWith(base.pathname.replace(/\/?$/, '/'));
-
-  it.each(Object.entries(detectorAddresses))('%s is within the HTTP scope', (_, address) => {
-    expect(bases.some((base) => under(new URL(address), base))).toBe(true);
   });
 });

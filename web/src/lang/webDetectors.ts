@@ -1,17 +1,18 @@
 // The three web language detectors, each asked through the desktop HTTP fetch
 // (the shell's HTTP plug-in with the user's proxy). A detector answers a code,
 // or nothing when the service gives no usable one; it throws when the request
-// or its answer fails outright. The addresses are the ones the HTTP scope of
-// app/capabilities.json allows.
+// or its answer fails outright. The addresses come from app/endpoints.json,
+// where the HTTP scope of app/capabilities.json finds them too.
 
 import { desktopFetch } from '../settings/desktopFetch';
+import { serviceAddresses } from '../serviceAddresses';
 import { discardBody } from '../shell';
 
 export const detectorAddresses = {
-  baidu: 'https://fanyi.baidu.com/langdetect',
-  google: 'https://translate.googleapis.com/translate_a/single',
-  bingToken: 'https://edge.microsoft.com/translate/auth',
-  bingDetect: 'https://api-edge.cognitive.microsofttranslator.com/detect',
+  baidu: serviceAddresses.baiduDetect,
+  google: serviceAddresses.googleDetect,
+  bingToken: serviceAddresses.bingAuth,
+  bingDetect: serviceAddresses.bingDetect,
 };
 
 const baiduCodes: Record<string, string> = {

@@ -8,9 +8,9 @@
 import type { ReactNode } from 'react';
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Toaster } from 'sonner';
 import { commands } from '../bindings';
 import { isDesktopShell } from '../shell';
+import { Toaster } from '../settings/controls/Toaster';
 import { useSettings } from '../settings/useSettings';
 import { ErrorBoundary } from './ErrorBoundary';
 import { isSettingsShortcut } from './frameInput';
@@ -24,6 +24,8 @@ export interface PageFrameProps {
   // Recolours the title-bar button of platforms that draw one; no title bar
   // is drawn on this desktop, so the flag changes nothing here.
   windowsTitlebarDisableDarkMode?: boolean;
+  // Shows the speech-model downloads as toasts; the translator window always does.
+  speechDownloads?: boolean;
   children: ReactNode;
 }
 
@@ -78,13 +80,13 @@ function useInterfaceLanguage() {
   }, [wanted, i18n]);
 }
 
-function FrameBody({ isTranslatorWindow = false, children }: PageFrameProps) {
+function FrameBody({ isTranslatorWindow = false, speechDownloads = false, children }: PageFrameProps) {
   useFrameStart(isTranslatorWindow);
   useInterfaceLanguage();
   return (
     <div data-page-frame="" style={frameContainerStyle}>
       {children}
-      <Toaster position="top-center" />
+      <Toaster speechDownloads={isTranslatorWindow || speechDownloads} />
     </div>
   );
 }

@@ -13,7 +13,7 @@ import { PageRoot } from './PageRoot';
 const registerHotkeysAfterSave = (before: Settings) => void registerAllHotkeys(before);
 
 export const SettingsPage = () => (
-  <PageFrame windowsTitlebarDisableDarkMode>
+  <PageFrame windowsTitlebarDisableDarkMode speechDownloads>
     <PageRoot label="settings">
       <SettingsForm onSave={registerHotkeysAfterSave} showFooter />
     </PageRoot>

@@ -10,7 +10,7 @@ import { findSpeechWordIndex } from './segmentSpeechText';
 
 export const LOCAL_CODES = new Set(['en', 'zh-Hans', 'zh-Hant', 'yue', 'lzh']);
 
-const voiceLocales: Record<string, string> = {
+export const voiceLocales: Record<string, string> = {
   en: 'en-US',
   'zh-Hans': 'zh-CN',
   'zh-Hant': 'zh-TW',

@@ -4,7 +4,7 @@
 // failed list shows its error and keeps the typed model.
 
 import { ActionIcon, Autocomplete, Group, Loader, Text } from '@mantine/core';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import MdRefresh from 'md-icon:MdRefresh';
 import type { ModelEntry } from '../../engines/engine';
@@ -20,6 +20,7 @@ export interface ModelSelectorProps {
   onChange: (value: string) => void;
   onBlur?: () => void;
   label?: string;
+  description?: ReactNode;
   required?: boolean;
   error?: string;
   // Offers "__custom__", whose name the form then asks for.
@@ -85,6 +86,7 @@ export function ModelSelector(props: ModelSelectorProps) {
           data-field={props.field}
           label={props.label ?? t('API Model')}
           withAsterisk={props.required}
+          description={props.description}
           value={value ?? ''}
           onChange={type}
           onBlur={props.onBlur}

@@ -8,6 +8,7 @@ import { DurationInput } from '../controls/DurationInput';
 import { typedNumber } from '../controls/duration';
 import { ModelSelector } from '../controls/ModelSelector';
 import type { Settings } from '../settingKeys';
+import { FieldCaption } from './FieldCaption';
 import { providerFields, visibleProviderFields, type ProviderField } from './providerFields';
 
 export interface ProviderGroupProps {
@@ -44,7 +45,7 @@ function FieldView({ field: f, control, values, onBlur }: ProviderGroupProps & {
         const common = {
           label: t(f.label),
           withAsterisk: f.required,
-          description: f.caption ? t(f.caption) : undefined,
+          description: f.link ? <FieldCaption link={f.link} /> : f.caption ? t(f.caption) : undefined,
           error: requiredText(t, fieldState.error?.message),
           'data-field': f.key,
         };
@@ -99,6 +100,7 @@ function FieldView({ field: f, control, values, onBlur }: ProviderGroupProps & {
             return (
               <ModelSelector
                 field={f.key}
+                description={common.description}
                 provider={values.provider}
                 active
                 credential={getProviderCredential(values.provider, values)}

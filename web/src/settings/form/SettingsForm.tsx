@@ -17,6 +17,8 @@ import { trackEvent } from '../../analytics/trackEvent';
 import { useActions } from '../../db/liveViews';
 import { interfaceLanguages } from '../../i18n/languages';
 import { allLanguages } from '../../lang';
+import { ActionModelBlock } from '../controls/ActionModelBlock';
+import { actionLabel } from '../controls/actionModel';
 import { HotkeyRecorder } from '../controls/HotkeyRecorder';
 import { typedNumber } from '../controls/duration';
 import { autostart } from '../autostart';
@@ -26,7 +28,11 @@ import { errorText, useSaving } from '../useSaving';
 import { reloadThemeType, useSettings } from '../useSettings';
 import { ProviderSelect } from '../controls/ProviderSelect';
 import { ProxyTest } from '../controls/ProxyTest';
+import { SpeechEditor } from '../controls/SpeechEditor';
 import { openAIPathAfterChange } from './openaiPath';
+import { serviceAddresses } from '../../serviceAddresses';
+import { Donation } from './Donation';
+import { FieldCaption } from './FieldCaption';
 import { ProviderGroup, requiredText } from './ProviderGroup';
 import { missingRequired } from './providerFields';
 import { sameValues } from './sameValues';
@@ -50,7 +56,7 @@ const resolver: Resolver<Settings> = async (values) => {
 type Blur = () => void;
 type Props = { control: Control<Settings>; onBlur: Blur };
 
-function Toggle({ control, name, label, caption, onBlur }: Props & { name: keyof Settings; label: string; caption?: string }) {
+function Toggle({ control, name, label, caption, onBlur }: Props & { name: keyof Settings; label: string; caption?: ReactNode }) {
   const { t } = useTranslation();
   return (
     <Controller
@@ -60,7 +66,7 @@ function Toggle({ control, name, label, caption, onBlur }: Props & { name: keyof
         <Switch
           data-field={name}
           label={t(label)}
-          description={caption ? t(caption) : undefined}
+          description={typeof caption === 'string' ? t(caption) : caption}
           checked={Boolean(field.value)}
           onChange={(e) => {
             field.onChange(e.currentTarget.checked);
@@ -154,7 +160,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
   const languageData = allLanguages.map((l) => ({ value: l.code, label: l.name }));
   const actionData = [
     { value: 'nop', label: t('Nop') },
-    ...actions.map((a) => ({ value: a.mode ?? String(a.id), label: a.mode ? t(a.name) : a.name })),
+    ...actions.map((a) => ({ value: a.mode ?? String(a.id), label: actionLabel(a, t) })),
   ];
   return (
     <Stack gap="md">
@@ -181,7 +187,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
       />
       {values.provider === 'Ollama' && (
         <Text fz={12} c="dimmed">
-          {t('Go to the')} <Anchor fz={12}>{t('Ollama Homepage')}</Anchor> {t('to learn how to install and setup.')}
+          <FieldCaption link={{ label: 'Ollama Homepage', address: 'ollamaHome', after: 'to learn how to install and setup.' }} />
         </Text>
       )}
       <ProviderGroup control={control} values={values} onBlur={onBlur} />
@@ -193,6 +199,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
         caption="Disable thinking for faster translations. Reasoning models think by default, which significantly slows down simple tasks."
       />
       <Choice control={control} onBlur={onBlur} name="defaultTranslateMode" label="Default Action" data={actionData} />
+      <ActionModelBlock values={values} />
       <Choice control={control} onBlur={onBlur} name="defaultTargetLanguage" label="Default target language" data={languageData} />
       <Choice
         control={control}
@@ -233,7 +240,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
         onBlur={onBlur}
         name="alwaysShowIcons"
         label="Show icon when text is selected"
-        caption="It is highly recommended to disable this feature and use the Clip Extension"
+        caption={<FieldCaption link={{ before: 'It is highly recommended to disable this feature and use the Clip Extension', label: 'Clip Extension', address: 'clipExtension', after: '' }} />}
       />
       <Toggle control={control} onBlur={onBlur} name="autoTranslate" label="Auto Translate" />
       {desktop && <Toggle control={control} onBlur={onBlur} name="restorePreviousPosition" label="Fixed Position" />}
@@ -396,7 +403,14 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
       });
       lastSaved.current = written;
       pendingAutostart.current = undefined;
-      form.setValue('runAtStartup', written.runAtStartup);
+      if (Boolean(form.getValues('runAtStartup')) === Boolean(edited.runAtStartup)) {
+        form.setValue('runAtStartup', written.runAtStartup);
+        return;
+      }
+      // Toggled while this Save ran: the toggle is the newer choice. It stays
+      // in the form and is written as a toggle outside a Save would be, so
+      // neither this Save's values nor its reload put the old state back.
+      saveOnBlur();
     }).then(() => undefined),
   );
 
@@ -406,9 +420,11 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
       <Box className="quolva-settings-header" data-tauri-drag-region="">
         <Group gap={8} px={25} pt={10}>
           <Title order={4}>Quolva Translator</Title>
-          <Text fz={12} c="dimmed">
+          <Anchor fz={12} c="dimmed" href={serviceAddresses.releaseNotes} target="_blank">
             1.0.0
-          </Text>
+          </Anchor>
+          <Box style={{ flex: 1 }} />
+          <Donation />
         </Group>
         <Tabs value={tab} onChange={setTab} className="quolva-settings-tabs">
           <Tabs.List grow>
@@ -438,6 +454,14 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
               onBlur={saveOnBlur}
               name="readSelectedWordsFromInputElementsText"
               label="Read word selection from the input field automatically"
+            />
+            <Text fw={500} fz="sm" mt="md">
+              {t('TTS')}
+            </Text>
+            <Controller
+              control={control}
+              name="tts"
+              render={({ field }) => <SpeechEditor value={field.value} onChange={field.onChange} onBlur={saveOnBlur} />}
             />
           </Panel>
           {desktop && (

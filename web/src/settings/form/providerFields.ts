@@ -2,6 +2,7 @@
 // A group's required fields block a save only while its provider is the
 // selected one, so a hidden group never stands in the way.
 
+import type { ServiceAddresses } from '../../serviceAddresses';
 import type { Settings } from '../settingKeys';
 
 export type FieldKind = 'text' | 'password' | 'model' | 'customModel' | 'duration' | 'number' | 'toggle' | 'thinkingLevel';
@@ -12,17 +13,32 @@ export interface ProviderField {
   kind: FieldKind;
   required?: boolean;
   caption?: string;
+  // A caption with a link, "Go to the" <link> <after> unless `before` says
+  // otherwise, in place of `caption`.
+  link?: FieldLink;
+}
+
+export interface FieldLink {
+  before?: string;
+  label: string;
+  address: keyof ServiceAddresses;
+  // The page for an interface language that contains "zh".
+  zhAddress?: keyof ServiceAddresses;
+  after: string;
 }
 
 const unchanged = 'Generally, there is no need to modify this item.';
-const keyCaption = (site: string) => `Go to the ${site} to get your API Key.`;
-const key = (k: keyof Settings, label: string, site: string): ProviderField => ({
+const key = (k: keyof Settings, label: string, site: string, address: keyof ServiceAddresses, after = 'to get your API Key.'): ProviderField => ({
   key: k,
   label,
   kind: 'password',
   required: true,
-  caption: keyCaption(site),
+  link: { label: site, address, after },
 });
+const kimiToken = (k: keyof Settings, label: string, after: string): ProviderField => {
+  const field = key(k, label, 'Tutorial', 'kimiTutorial', after);
+  return { ...field, link: { ...(field.link as FieldLink), zhAddress: 'kimiTutorialZh' } };
+};
 const model = (k: keyof Settings): ProviderField => ({ key: k, label: 'API Model', kind: 'model', required: true });
 const customModel = (k: keyof Settings): ProviderField => ({ key: k, label: 'Custom Model Name', kind: 'customModel' });
 const url = (k: keyof Settings, caption = unchanged): ProviderField => ({ key: k, label: 'API URL', kind: 'text', required: true, caption });
@@ -47,20 +63,24 @@ export const providerFields: Record<string, ProviderField[]> = {
     },
     {
       ...model('ollamaAPIModel'),
-      caption:
-        'Model needs to first use the `ollama pull` command to download locally, please view all models from this page: Models',
+      link: {
+        before: 'Model needs to first use the `ollama pull` command to download locally, please view all models from this page:',
+        label: 'Models',
+        address: 'ollamaModels',
+        after: '',
+      },
     },
     customModel('ollamaCustomModelName'),
   ],
   Groq: [
-    key('groqAPIKey', 'Groq API Key', 'GroqCloud'),
+    key('groqAPIKey', 'Groq API Key', 'GroqCloud', 'keyPageGroq'),
     model('groqAPIModel'),
     customModel('groqCustomModelName'),
     url('groqAPIURL'),
     urlPath('groqAPIURLPath'),
   ],
   Claude: [
-    key('claudeAPIKey', 'Claude API Key', 'Anthropic Console'),
+    key('claudeAPIKey', 'Claude API Key', 'Anthropic Console', 'keyPageClaude'),
     model('claudeAPIModel'),
     customModel('claudeCustomModelName'),
     { key: 'claudeThinking', label: 'Enable Extended Thinking', kind: 'toggle' },
@@ -69,21 +89,18 @@ export const providerFields: Record<string, ProviderField[]> = {
     urlPath('claudeAPIURLPath'),
   ],
   Kimi: [
-    { ...key('kimiRefreshToken', 'Kimi Refresh Token', 'Tutorial'), caption: 'Go to the Tutorial to get your refresh_token.' },
-    { ...key('kimiAccessToken', 'Kimi Access Token', 'Tutorial'), caption: 'Go to the Tutorial to get your access_token.' },
+    kimiToken('kimiRefreshToken', 'Kimi Refresh Token', 'to get your refresh_token.'),
+    kimiToken('kimiAccessToken', 'Kimi Access Token', 'to get your access_token.'),
   ],
   ChatGLM: [
-    {
-      ...key('chatglmRefreshToken', 'ChatGLM Refresh Token', 'Tutorial'),
-      caption: 'Go to the Tutorial to get your refresh_token.',
-    },
-    { ...key('chatglmAccessToken', 'ChatGLM Token', 'Tutorial'), caption: 'Go to the Tutorial to get your token.' },
+    key('chatglmRefreshToken', 'ChatGLM Refresh Token', 'Tutorial', 'chatglmTutorial', 'to get your refresh_token.'),
+    key('chatglmAccessToken', 'ChatGLM Token', 'Tutorial', 'chatglmTutorial', 'to get your token.'),
   ],
-  Gemini: [url('geminiAPIURL', ''), key('geminiAPIKey', 'Gemini API Key', 'Google AI Studio'), model('geminiAPIModel')],
-  Cohere: [key('cohereAPIKey', 'Cohere API Key', 'Cohere Dashboard'), model('cohereAPIModel')],
-  DeepSeek: [key('deepSeekAPIKey', 'DeepSeek API Key', 'DeepSeek Dashboard'), model('deepSeekAPIModel')],
+  Gemini: [url('geminiAPIURL', ''), key('geminiAPIKey', 'Gemini API Key', 'Google AI Studio', 'keyPageGemini'), model('geminiAPIModel')],
+  Cohere: [key('cohereAPIKey', 'Cohere API Key', 'Cohere Dashboard', 'keyPageCohere'), model('cohereAPIModel')],
+  DeepSeek: [key('deepSeekAPIKey', 'DeepSeek API Key', 'DeepSeek Dashboard', 'keyPageDeepSeek'), model('deepSeekAPIModel')],
   OpenAI: [
-    { ...key('apiKeys', 'API Key', 'OpenAI page'), caption: `Go to the OpenAI page ${multiKeyCaption}` },
+    key('apiKeys', 'API Key', 'OpenAI page', 'keyPageOpenAI', multiKeyCaption),
     {
       key: 'noModelsAPISupport',
       label: 'No models API support',
@@ -97,21 +114,18 @@ export const providerFields: Record<string, ProviderField[]> = {
     urlPath('apiURLPath'),
   ],
   Azure: [
-    {
-      ...key('azureAPIKeys', 'API Key', 'Azure OpenAI Service page'),
-      caption: `Go to the Azure OpenAI Service page ${multiKeyCaption}`,
-    },
+    key('azureAPIKeys', 'API Key', 'Azure OpenAI Service page', 'keyPageAzure', multiKeyCaption),
     model('azureAPIModel'),
     url('azureAPIURL', ''),
     urlPath('azureAPIURLPath'),
     { key: 'azMaxWords', label: 'Max Tokens', kind: 'number', required: true },
   ],
   ChatGPT: [model('chatgptModel')],
-  MiniMax: [key('miniMaxAPIKey', 'MiniMax API Key', 'MiniMax page'), model('miniMaxAPIModel')],
-  Moonshot: [key('moonshotAPIKey', 'Moonshot API Key', 'Moonshot Page'), model('moonshotAPIModel')],
-  Cerebras: [key('cerebrasAPIKey', 'Cerebras API Key', 'Cerebras Page'), model('cerebrasAPIModel')],
-  TeamoRouter: [key('teamoRouterAPIKey', 'TeamoRouter API Key', 'TeamoRouter Page'), model('teamoRouterAPIModel')],
-  OpenRouter: [key('openRouterAPIKey', 'OpenRouter API Key', 'OpenRouter Page'), model('openRouterAPIModel')],
+  MiniMax: [key('miniMaxAPIKey', 'MiniMax API Key', 'MiniMax page', 'keyPageMiniMax'), model('miniMaxAPIModel')],
+  Moonshot: [key('moonshotAPIKey', 'Moonshot API Key', 'Moonshot Page', 'keyPageMoonshot'), model('moonshotAPIModel')],
+  Cerebras: [key('cerebrasAPIKey', 'Cerebras API Key', 'Cerebras Page', 'keyPageCerebras'), model('cerebrasAPIModel')],
+  TeamoRouter: [key('teamoRouterAPIKey', 'TeamoRouter API Key', 'TeamoRouter Page', 'keyPageTeamoRouter'), model('teamoRouterAPIModel')],
+  OpenRouter: [key('openRouterAPIKey', 'OpenRouter API Key', 'OpenRouter Page', 'keyPageOpenRouter'), model('openRouterAPIModel')],
   LiteLLM: [
     url('liteLLMAPIURL', 'The base URL of your LiteLLM proxy server, e.g. http://localhost:4000'),
     {

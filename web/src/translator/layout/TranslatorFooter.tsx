@@ -11,6 +11,7 @@ import MdSettings from 'md-icon:MdSettings';
 import { commands } from '../../bindings';
 import type { Settings } from '../../settings/settingKeys';
 import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';
+import { ProviderIcon } from '../../icons/ProviderIcon';
 
 interface FooterProps {
   session: TranslatorSession;
@@ -82,7 +83,7 @@ export function TranslatorFooter({ session, view, settings, settingsOpen, onTogg
         )}
       </Group>
       <Text size="xs" c="dimmed" truncate="end" data-testid="translator-powered-by">
-        {t('Powered by')} {provider}
+        {t('Powered by')} <ProviderIcon provider={provider} /> {provider}
         {model && ` ${model}`}
         {thinking && t(' · Thinking Mode')}
       </Text>
