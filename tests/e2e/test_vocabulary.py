@@ -118,8 +118,8 @@ def config(program):
 
 
 def test_a_collected_word_counts_a_review_on_every_later_lookup_with_auto_collect_off_or_on(program):
-    # Auto collect is saved once, off, when the view mounts.
-    assert wait_until(lambda: config(program).get("autoCollect") is False)
+    # Starting the view reads auto collect and does not write it back.
+    assert "autoCollect" not in config(program)
     # A word captured with its trailing line break is collected without it.
     started = int(time.time() * 1000)
     look_up(program, "apple\n")

@@ -105,13 +105,13 @@ describe('the collection toggle and the switch', () => {
     expect(c.getSnapshot().collectTotal).toBe(1);
   });
 
-  it('saves the switch once on mounting and at every change', async () => {
+  it('saves the switch at every change and not on mounting', async () => {
     const c = collection(false);
     await c.mount();
     c.setAutoCollect(true);
     c.setAutoCollect(true);
     c.setAutoCollect(false);
-    await vi.waitFor(() => expect(saved).toEqual([false, true, false]));
+    await vi.waitFor(() => expect(saved).toEqual([true, false]));
   });
 
   it('keeps the count where it was after a listed word is removed and put back', async () => {

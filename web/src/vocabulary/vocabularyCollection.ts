@@ -38,8 +38,10 @@ export class VocabularyCollection {
 
   readonly getSnapshot = (): VocabularySnapshot => this.snapshot;
 
-  // Reads the number of words and the switch; the switch is saved once, so
-  // that the settings hold it from the first showing of the view on.
+  // Reads the number of words and the switch. The switch is not written back
+  // here: it is what the settings hold already (absent reads as off), and a
+  // write at every start would rewrite a config.json the program only read,
+  // one that did not fit its schema included.
   async mount(): Promise<void> {
     await Promise.all([
       this.attempt('counting the collected words', async (service) => this.set({ collectTotal: await service.countItems() })),
@@ -47,7 +49,6 @@ export class VocabularyCollection {
         try {
           const on = await this.deps.readAutoCollect();
           this.set({ autoCollect: on });
-          await this.deps.saveAutoCollect(on);
         } catch (e) {
           console.error('reading the auto-collect setting failed:', e);
         }
