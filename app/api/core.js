@@ -46,8 +46,10 @@
     }
   };
 
-  async function unlisten(event, eventId) {
-    handlers.delete(eventId);
+  // The page's handler ids and the native side's event ids are counted
+  // apart: each is dropped from its own table.
+  async function unlisten(event, eventId, handlerId) {
+    handlers.delete(handlerId);
     await invoke('plugin:event|unlisten', { event, eventId });
   }
 
@@ -62,7 +64,7 @@
       handlers.delete(handlerId);
       throw err;
     }
-    return () => unlisten(event, eventId);
+    return () => unlisten(event, eventId, handlerId);
   }
 
   async function once(event, handler, options = {}) {

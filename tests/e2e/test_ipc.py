@@ -88,6 +88,23 @@ def test_events_reach_listening_pages_in_order(program):
     assert got == [{"i": i} for i in range(5)]
 
 
+
+
+def test_ending_one_listener_leaves_every_other_listener_of_the_page(program):
+    # The page's handler ids and the native event ids are counted apart, so
+    # dropping a listener by the wrong one would silence another listener.
+    got = program.js("translator", """
+        const ev = window.__QUOLVA__.event;
+        const seen = [];
+        const kept = [];
+        for (let i = 0; i < 40; i++) kept.push(await ev.listen('probe-kept', () => seen.push(i)));
+        for (let i = 0; i < 40; i++) await (await ev.listen('probe-dropped', () => seen.push('dropped')))();
+        await ev.emit('probe-kept', null);
+        await ev.emit('probe-dropped', null);
+        await new Promise(r => setTimeout(r, 300));
+        for (const un of kept) await un();
+        return seen;""")
+    assert got == list(range(40))
 def test_calls_from_a_frame_get_no_answer(program):
     result = program.js("translator", """
         const frame = document.createElement('iframe');
