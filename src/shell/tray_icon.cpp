@@ -6,6 +6,7 @@
 #include "shell/app_indicator.h"
 #include "shell/detail/app_context_data.h"
 #include "shell/gui_queue.h"
+#include "shell/panic.h"
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -92,13 +93,13 @@ base::GObjectPtr<GtkWidget> build_menu(const std::string& icon_id, const std::ve
 }
 
 // Puts every icon that is not yet shown on the tray, with its current menu.
-gboolean publish_icons(gpointer)
+void publish_icons()
 {
     std::string why;
     const auto* library = app_indicator::load(why);
     if (library == nullptr) {
         std::fprintf(stderr, "no tray icon: %s\n", why.c_str());
-        return G_SOURCE_REMOVE;
+        return;
     }
     for (auto& [id, icon] : icons) {
         if (icon.indicator)
@@ -111,6 +112,13 @@ gboolean publish_icons(gpointer)
         if (icon.menu)
             library->set_menu(icon.indicator, GTK_MENU(icon.menu.get()));
     }
+}
+
+// The icon is optional: what goes wrong in showing it is reported and the
+// program runs on.
+gboolean on_idle_publish(gpointer)
+{
+    run_guarded(publish_icons);
     return G_SOURCE_REMOVE;
 }
 
@@ -126,7 +134,7 @@ void create_configured_icon()
     // Loading the indicator library and announcing the icon on the session bus
     // block for a while; they wait until the main loop is idle, so the first
     // window's page is already on its way. Until then the icon keeps its menu.
-    g_idle_add_full(G_PRIORITY_LOW, publish_icons, nullptr, nullptr);
+    g_idle_add_full(G_PRIORITY_LOW, on_idle_publish, nullptr, nullptr);
 }
 
 bool icon_exists(const std::string& icon_id)
