@@ -6,6 +6,7 @@
 #include "shell/app_indicator.h"
 #include "shell/detail/app_context_data.h"
 #include "shell/gui_queue.h"
+#include "shell/panic.h"
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Icon {
-    app_indicator::Indicator* indicator = nullptr;  // null without the library
+    app_indicator::Indicator* indicator = nullptr;  // null without the library, and until shown
     base::GObjectPtr<GtkWidget> menu;               // the current menu
     base::GObjectPtr<GtkAccelGroup> accelerators;   // of the current menu; outlives its items
     MenuHandler handler;
@@ -91,6 +92,36 @@ base::GObjectPtr<GtkWidget> build_menu(const std::string& icon_id, const std::ve
     return menu;
 }
 
+// Puts every icon that is not yet shown on the tray, with its current menu.
+void publish_icons()
+{
+    std::string why;
+    const auto* library = app_indicator::load(why);
+    if (library == nullptr) {
+        std::fprintf(stderr, "no tray icon: %s\n", why.c_str());
+        return;
+    }
+    for (auto& [id, icon] : icons) {
+        if (icon.indicator)
+            continue;
+        icon.indicator = library->new_with_path(app_context().identifier.c_str(), kIconName,
+                                                app_indicator::kCategoryApplicationStatus,
+                                                write_icon_image().c_str());
+        library->set_title(icon.indicator, app_context().product_name.c_str());
+        library->set_status(icon.indicator, app_indicator::kStatusActive);
+        if (icon.menu)
+            library->set_menu(icon.indicator, GTK_MENU(icon.menu.get()));
+    }
+}
+
+// The icon is optional: what goes wrong in showing it is reported and the
+// program runs on.
+gboolean on_idle_publish(gpointer)
+{
+    run_guarded(publish_icons);
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
 
 void create_configured_icon()
@@ -99,18 +130,11 @@ void create_configured_icon()
     if (!config.contains("trayIcon"))
         return;
     const std::string id = config["trayIcon"].at("id");
-    Icon icon;
-    std::string why;
-    if (const auto* library = app_indicator::load(why)) {
-        icon.indicator = library->new_with_path(app_context().identifier.c_str(), kIconName,
-                                                app_indicator::kCategoryApplicationStatus,
-                                                write_icon_image().c_str());
-        library->set_title(icon.indicator, app_context().product_name.c_str());
-        library->set_status(icon.indicator, app_indicator::kStatusActive);
-    } else {
-        std::fprintf(stderr, "no tray icon: %s\n", why.c_str());
-    }
-    icons[id] = std::move(icon);
+    icons[id] = Icon{};
+    // Loading the indicator library and announcing the icon on the session bus
+    // block for a while; they wait until the main loop is idle, so the first
+    // window's page is already on its way. Until then the icon keeps its menu.
+    g_idle_add_full(G_PRIORITY_LOW, on_idle_publish, nullptr, nullptr);
 }
 
 bool icon_exists(const std::string& icon_id)

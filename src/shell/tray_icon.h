@@ -1,10 +1,11 @@
 // The tray icon that the built-in configuration declares ("trayIcon"), shown
 // through libayatana-appindicator, which is loaded at run time: without the
 // library or without a tray host nothing appears and the program runs on, the
-// menu still being kept. A menu is always replaced whole. The indicator opens
-// the menu on a click of the icon and reports no clicks of its own; a chosen
-// entry reaches the menu handler with its id, on the GUI thread, after the
-// menu's own signal has returned.
+// menu still being kept. The icon appears once the main loop first goes idle,
+// after the start-up has requested its first page. A menu is always replaced
+// whole. The indicator opens the menu on a click of the icon and reports no
+// clicks of its own; a chosen entry reaches the menu handler with its id, on
+// the GUI thread, after the menu's own signal has returned.
 #pragma once
 
 #include "base/result.h"

@@ -2,31 +2,51 @@
 // up by whole keys (never split at ":" or "."), English as the fallback, and
 // the start-up language detected from the browser without storing it.
 
-import i18next, { type InitOptions, type i18n as I18n } from 'i18next';
+import i18next, { type BackendModule, type InitOptions, type i18n as I18n } from 'i18next';
 import LanguageDetector from 'i18next-browser-languagedetector';
 import { initReactI18next } from 'react-i18next';
 import en from './locales/en.json';
-import ja from './locales/ja.json';
-import ko from './locales/ko.json';
-import ptBR from './locales/pt-BR.json';
-import th from './locales/th.json';
-import tr from './locales/tr.json';
-import zhHans from './locales/zh-Hans.json';
-import zhHant from './locales/zh-Hant.json';
 
-export const textTables: Record<string, Record<string, string>> = {
-  en,
-  'zh-Hans': zhHans,
-  'zh-Hant': zhHant,
-  ja,
-  ko,
-  th,
-  tr,
-  'pt-BR': ptBR,
+type TextTable = Record<string, string>;
+
+// Only English, the fallback, is part of the first script; every other table
+// is a chunk of its own. i18next loads a language's table before it switches
+// to it, so a language picked in the settings applies with its texts.
+const laterTables: Record<string, () => Promise<{ default: TextTable }>> = {
+  'zh-Hans': () => import('./locales/zh-Hans.json'),
+  'zh-Hant': () => import('./locales/zh-Hant.json'),
+  ja: () => import('./locales/ja.json'),
+  ko: () => import('./locales/ko.json'),
+  th: () => import('./locales/th.json'),
+  tr: () => import('./locales/tr.json'),
+  'pt-BR': () => import('./locales/pt-BR.json'),
 };
 
+export const textTableCodes = ['en', ...Object.keys(laterTables)];
+
+export function loadTextTable(code: string): Promise<TextTable> {
+  if (code === 'en') return Promise.resolve(en);
+  const load = laterTables[code];
+  return load ? load().then((module) => module.default) : Promise.resolve({});
+}
+
+// A language without a table of its own (a region variant, an unknown code)
+// gets an empty one, so that its lookups fall through to the next language.
+export const textTableBackend: BackendModule = {
+  type: 'backend',
+  init() {},
+  read(language, _namespace, callback) {
+    loadTextTable(language).then(
+      (table) => callback(null, table),
+      (e: unknown) => callback(e instanceof Error ? e : new Error(String(e)), false),
+    );
+  },
+};
+
+// For an i18next instance that uses textTableBackend.
 export const i18nOptions: InitOptions = {
-  resources: Object.fromEntries(Object.entries(textTables).map(([code, table]) => [code, { translation: table }])),
+  resources: { en: { translation: en } },
+  partialBundledLanguages: true,
   ns: ['translation'],
   defaultNS: 'translation',
   fallbackLng: 'en',
@@ -40,6 +60,7 @@ export const i18nOptions: InitOptions = {
 export function initI18n(): Promise<I18n> {
   i18next.on('languageChanged', (lng) => document.documentElement.setAttribute('lang', lng));
   return i18next
+    .use(textTableBackend)
     .use(LanguageDetector)
     .use(initReactI18next)
     .init({

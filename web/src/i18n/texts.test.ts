@@ -1,11 +1,11 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
 import en from './locales/en.json';
-import { i18nOptions, textTables } from './setup';
+import { i18nOptions, loadTextTable, textTableBackend, textTableCodes } from './setup';
 import { resolveSlots, splitSlots } from './SlotText';
 
 async function instance(lng: string) {
-  const i18n = i18next.createInstance();
+  const i18n = i18next.createInstance().use(textTableBackend);
   await i18n.init({ ...i18nOptions, lng });
   return i18n;
 }
@@ -57,16 +57,16 @@ describe('interface text tables', () => {
     ['tr', trGaps],
     ['th', [...trGaps, 'Always show icons']],
     ['ja', [...trGaps, 'is required', 'Collection Review']],
-  ])('%s holds every English key but its gaps', (code, gaps) => {
-    const table = textTables[code];
+  ])('%s holds every English key but its gaps', async (code, gaps) => {
+    const table = await loadTextTable(code);
     const missing = Object.keys(en).filter((k) => !(k in table));
     expect(missing.sort()).toEqual([...gaps].sort());
     expect(Object.keys(table).filter((k) => !(k in en))).toEqual([]);
   });
 
-  it.each(Object.keys(textTables))('%s keeps the placeholders and slots of English for each key it holds', (code) => {
+  it.each(textTableCodes)('%s keeps the placeholders and slots of English for each key it holds', async (code) => {
     const english = en as Record<string, string>;
-    for (const [key, text] of Object.entries(textTables[code])) {
+    for (const [key, text] of Object.entries(await loadTextTable(code))) {
       expect([key, placeholders(text)]).toEqual([key, placeholders(english[key])]);
       expect(text.trim()).not.toBe('');
     }
