@@ -23,6 +23,12 @@ declare const __SERVICE_ADDRESSES__: {
   chatglmTutorial: string;
   // The geo-IP document that the proxy test reads through the proxy.
   geoIp: string;
+  // The promotions feed of the settings form and the translator's dot.
+  promotions: string;
+  // The error-reporting service: its ingest origin and the project number as the path.
+  errorReporting: string;
+  // The web-analytics service's collection address.
+  webAnalytics: string;
 };
 
 const builtIn = __SERVICE_ADDRESSES__;

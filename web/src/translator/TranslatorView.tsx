@@ -13,6 +13,7 @@
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useShowSettings } from '../page/pageState';
+import { useTranslatorPromotionDot } from '../promotions/useTranslatorPromotionDot';
 import { SettingsForm } from '../settings/form/SettingsForm';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
@@ -72,6 +73,7 @@ export function TranslatorView(props: TranslatorViewProps) {
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
+  const promotions = useTranslatorPromotionDot(settingsOpen);
   const editorRef = useRef<HTMLTextAreaElement>(null);
   const speakButton = useRef<HTMLButtonElement>(null);
   const root = useRef<HTMLDivElement>(null);
@@ -186,7 +188,11 @@ export function TranslatorView(props: TranslatorViewProps) {
       </div>
       {settingsOpen && (
         <div data-translator-settings="">
-          <SettingsForm onSave={props.onSettingsSave} />
+          <SettingsForm
+            onSave={props.onSettingsSave}
+            openaiAPIKeyPromotionID={promotions.ids.apiKey}
+            headerPromotionID={promotions.ids.header}
+          />
         </div>
       )}
       {showSettingsIcon && (
@@ -195,6 +201,7 @@ export function TranslatorView(props: TranslatorViewProps) {
           view={view}
           settings={settings}
           settingsOpen={settingsOpen}
+          promotionDot={promotions.dot}
           onToggleSettings={() => setSettingsOpen((open) => !open)}
         />
       )}

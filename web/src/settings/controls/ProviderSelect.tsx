@@ -1,11 +1,12 @@
 // The provider selector: the desktop's providers in their fixed order.
 
 import { Select } from '@mantine/core';
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { providerOptions } from '../../engines/registry';
 
 export interface ProviderSelectProps {
-  label: string;
+  label: ReactNode;
   required?: boolean;
   error?: string;
   value: string | undefined;
