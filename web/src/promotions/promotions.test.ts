@@ -49,7 +49,7 @@ describe('pickPromotion', () => {
     ['any when all are shown (last)', [item('a'), item('b')], ['a', 'b'], last, 'b'],
     ['never the ended one though unshown', [item('a'), item('b', { ended_at: '2026-01-01T00:00:00Z' })], ['a'], last, 'a'],
   ])('%s', (_, items, shown, random, expected) => {
-    expect(pickPromotion(items as Promotion[] | undefined, (id) => shown.includes(id), NOW, random)?.id).toBe(expected);
+    expect(pickPromotion(items as Promotion[] | undefined, (id) => (shown as string[]).includes(id), NOW, random)?.id).toBe(expected);
   });
 });
 
@@ -99,7 +99,7 @@ describe('the dot on the settings button', () => {
     ['quiet, nothing chosen', true, undefined, undefined, [], undefined],
     ['within 30 minutes of a mark, though one is unshown', false, apiKey, header, ['h'], undefined],
   ])('%s', (_, quiet, k, h, shown, expected) => {
-    expect(promotionDot(quiet, k, h, (id) => shown.includes(id))).toBe(expected);
+    expect(promotionDot(quiet, k, h, (id) => (shown as string[]).includes(id))).toBe(expected);
   });
 
   it('marking a promotion as shown keeps the dot away for 30 minutes', () => {
