@@ -15,13 +15,19 @@ export function clientAddress(service: string, publicKey: string): string {
   return url.href.replace(/\/+$/, '');
 }
 
+// The client's own bookkeeping (the project key for the report's header)
+// is not part of what the page reports, and stays as it is.
+function redactReport<E extends { sdkProcessingMetadata?: unknown }>(event: E): E {
+  return { ...redactDeep({ ...event, sdkProcessingMetadata: undefined }), sdkProcessingMetadata: event.sdkProcessingMetadata };
+}
+
 export function startErrorReporting(service: string, publicKey: string): void {
   Sentry.init({
     dsn: clientAddress(service, publicKey),
     integrations: [Sentry.browserTracingIntegration({ traceFetch: false })],
     tracesSampleRate: 0.1,
-    beforeSend: (event) => redactDeep(event),
-    beforeSendTransaction: (event) => redactDeep(event),
+    beforeSend: redactReport,
+    beforeSendTransaction: redactReport,
     beforeBreadcrumb: (crumb) => redactDeep(crumb),
   });
 }

@@ -34,6 +34,12 @@ describe('redaction of texts that leave the page', () => {
     expect(redactDeep(value)).toEqual({ message: 'at https://x.test/?[redacted]', nested: [{ apiKey: '[redacted]' }], count: 3, flag: true });
   });
 
+  it('keeps the hexadecimal ids of reports and traces', () => {
+    const id = '0123456789abcdef0123456789abcdef';
+    const event = { event_id: id, contexts: { trace: { trace_id: id, span_id: '0123456789abcdef' } }, traceId: id, note: id };
+    expect(redactDeep(event)).toEqual({ ...event, note: '[redacted]' });
+  });
+
   it('survives a cycle', () => {
     const value: Record<string, unknown> = { message: 'm' };
     value.self = value;

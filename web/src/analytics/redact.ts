@@ -27,9 +27,12 @@ export function redactText(text: string): string {
 }
 
 const secretName = /key|token|secret|password|passwd|authorization|cookie/i;
+// The ids of error reports and traces are long hexadecimal runs that must stay.
+const idName = /(?:^|_)id$|Id$/;
+const hexId = /^[0-9a-f-]+$/i;
 
 // Every text inside a JSON-like value; the value of a member named like a
-// secret goes whole. Names and other values are kept.
+// secret goes whole, a hexadecimal id stays. Names and other values are kept.
 export function redactDeep<T>(value: T, seen = new WeakSet<object>()): T {
   if (typeof value === 'string') return redactText(value) as T;
   if (typeof value !== 'object' || value === null || seen.has(value)) return value;
@@ -37,6 +40,10 @@ export function redactDeep<T>(value: T, seen = new WeakSet<object>()): T {
   if (Array.isArray(value)) return value.map((v) => redactDeep(v, seen)) as T;
   if (Object.getPrototypeOf(value) !== Object.prototype) return value;
   return Object.fromEntries(
-    Object.entries(value).map(([k, v]) => [k, secretName.test(k) && typeof v === 'string' ? REDACTED : redactDeep(v, seen)]),
+    Object.entries(value).map(([k, v]) => {
+      if (typeof v !== 'string') return [k, redactDeep(v, seen)];
+      if (secretName.test(k)) return [k, REDACTED];
+      return [k, idName.test(k) && hexId.test(v) ? v : redactText(v)];
+    }),
   ) as T;
 }

@@ -3,11 +3,12 @@
 // or https link inside it goes to `onLink` (the disclaimer) and nothing is
 // followed.
 
-import type { MouseEvent } from 'react';
+import { lazy, Suspense, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { MarkdownAnswer } from '../answer/MarkdownAnswer';
 import { contentText, type PromotionContent } from './promotion';
-import { sanitizeHtml } from './sanitizeHtml';
+
+const HtmlPromotion = lazy(() => import('./HtmlPromotion'));
 
 export interface PromotionBodyProps {
   content?: PromotionContent;
@@ -19,7 +20,12 @@ function Rendered({ content, text }: { content: PromotionContent; text: string }
     case 'text':
       return <span style={{ whiteSpace: 'pre-wrap' }}>{text}</span>;
     case 'html':
-      return <div dangerouslySetInnerHTML={{ __html: sanitizeHtml(text) }} />;
+      // Nothing shows until the sanitiser has loaded.
+      return (
+        <Suspense fallback={null}>
+          <HtmlPromotion html={text} />
+        </Suspense>
+      );
     case 'markdown':
       return <MarkdownAnswer markdown={text} />;
     default:
