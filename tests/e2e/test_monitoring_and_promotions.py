@@ -162,7 +162,8 @@ def test_with_statistics_off_no_page_reports_errors_or_views_yet_usage_events_go
     # The usage event's message is redacted as well.
     message = got[0]["properties"]["message"]
     assert SECRET_KEY not in message and SECRET_TOKEN not in message and "[redacted]" in message, message
-    time.sleep(2)
+    # Monitoring would start 5 s after a page mounts.
+    time.sleep(6)
     assert app.errors.requests == [] and app.stats.requests == []
 
 

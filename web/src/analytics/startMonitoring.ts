@@ -2,6 +2,11 @@
 // and only when the user has not turned statistics off; a change of that
 // setting takes effect when the page loads again. Usage-analytics events do
 // not depend on it (see trackEvent.ts).
+//
+// The client loads a few seconds after the page mounts: the windows share one
+// web process, and a client parsed while the program starts would hold up the
+// pages that come up with it (the lookup popup, opened with the first text,
+// must subscribe before the translator's first answer arrives).
 
 import { serviceAddresses } from '../serviceAddresses';
 import { getSettings } from '../settings/store';
@@ -26,6 +31,8 @@ const seams: MonitoringSeams = {
   sendPageView: () => sendPageView(serviceAddresses.webAnalytics, monitoringKeys.webAnalyticsMeasurementId, currentWindowLabel()),
 };
 
+export const MONITORING_DELAY_MS = 5000;
+
 let started = false;
 
 export async function monitorPage(given: MonitoringSeams): Promise<void> {
@@ -33,6 +40,7 @@ export async function monitorPage(given: MonitoringSeams): Promise<void> {
   started = true;
   if (await given.statisticsDisabled()) return;
   if (!given.inDesktopShell()) return;
+  await new Promise((resolve) => setTimeout(resolve, MONITORING_DELAY_MS));
   await given.startErrorReporting();
   await given.sendPageView();
 }
