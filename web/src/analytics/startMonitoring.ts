@@ -3,10 +3,10 @@
 // setting takes effect when the page loads again. Usage-analytics events do
 // not depend on it (see trackEvent.ts).
 //
-// The client loads a few seconds after the page mounts: the windows share one
-// web process, and a client parsed while the program starts would hold up the
-// pages that come up with it (the lookup popup, opened with the first text,
-// must subscribe before the translator's first answer arrives).
+// Nothing of it runs until a few seconds after the page mounts: the windows
+// share one web process, and a client parsed while the program starts would
+// hold up the pages that come up with it (the lookup popup, opened with the
+// first text, must subscribe before the translator's first answer arrives).
 
 import { serviceAddresses } from '../serviceAddresses';
 import { getSettings } from '../settings/store';
@@ -38,9 +38,9 @@ let started = false;
 export async function monitorPage(given: MonitoringSeams): Promise<void> {
   if (started) return;
   started = true;
+  await new Promise((resolve) => setTimeout(resolve, MONITORING_DELAY_MS));
   if (await given.statisticsDisabled()) return;
   if (!given.inDesktopShell()) return;
-  await new Promise((resolve) => setTimeout(resolve, MONITORING_DELAY_MS));
   await given.startErrorReporting();
   await given.sendPageView();
 }
