@@ -6,8 +6,10 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
 // The public addresses of the services the pages use come from the program's
-// one file of remote addresses; only these names reach the page, never a key.
-const { addresses } = JSON.parse(readFileSync(resolve(import.meta.dirname, '../app/endpoints.json'), 'utf8'));
+// one file of remote addresses; only these names reach the page, and of the
+// keys only the two that every page of the error-reporting and web-analytics
+// services publishes anyway.
+const { addresses, keys } = JSON.parse(readFileSync(resolve(import.meta.dirname, '../app/endpoints.json'), 'utf8'));
 const pageAddressNames = [
   'openaiApi',
   'geminiApi',
@@ -53,8 +55,15 @@ const pageAddressNames = [
   'keyPageCerebras',
   'keyPageTeamoRouter',
   'keyPageOpenRouter',
+  'promotions',
+  'errorReporting',
+  'webAnalytics',
 ];
 const serviceAddresses = Object.fromEntries(pageAddressNames.map((name) => [name, addresses[name]]));
+const monitoringKeys = {
+  errorReportingPublicKey: keys.errorReportingPublicKey,
+  webAnalyticsMeasurementId: keys.webAnalyticsMeasurementId,
+};
 
 // One icon of the Material set as a module of its own ("md-icon:MdCode"): the
 // set is a single module of some 2 MB, which a page that shows a few icons
@@ -95,7 +104,7 @@ function katexWoff2Only(): Plugin {
 // key: every window loads "/pages/index.html" by its full path.
 export default defineConfig({
   plugins: [materialIconModules(), katexWoff2Only(), react(), ocrAssets()],
-  define: { __SERVICE_ADDRESSES__: JSON.stringify(serviceAddresses) },
+  define: { __SERVICE_ADDRESSES__: JSON.stringify(serviceAddresses), __MONITORING_KEYS__: JSON.stringify(monitoringKeys) },
   base: '/',
   server: { port: 3333, strictPort: true },
   build: {

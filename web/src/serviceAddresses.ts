@@ -58,6 +58,12 @@ declare const __SERVICE_ADDRESSES__: {
   keyPageCerebras: string;
   keyPageTeamoRouter: string;
   keyPageOpenRouter: string;
+  // The promotions feed of the settings form and the translator's dot.
+  promotions: string;
+  // The error-reporting service: its ingest origin and the project number as the path.
+  errorReporting: string;
+  // The web-analytics service's collection address.
+  webAnalytics: string;
 };
 
 const builtIn = __SERVICE_ADDRESSES__;

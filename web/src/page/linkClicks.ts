@@ -3,7 +3,9 @@
 // the bridge to the native side. A click on an http or https link, or on
 // anything inside one, opens the address in the user's browser; every other
 // link does nothing. The listener sits on the window in the capture phase, so
-// it acts before any handler of the page could stop the event.
+// it acts before any handler of the page could stop the event. Links inside
+// an element marked `data-own-links` (the promotions, whose links first open
+// a disclaimer) are left to that element: never followed, never opened here.
 
 export function installLinkGuard(open: (address: string) => Promise<void>): void {
   const onClick = (e: MouseEvent) => {
@@ -12,6 +14,7 @@ export function installLinkGuard(open: (address: string) => Promise<void>): void
     e.preventDefault();
     // The middle button opens nothing either: only a plain click follows a link.
     if (e.type !== 'click') return;
+    if (link.closest('[data-own-links]')) return;
     if (!(link instanceof HTMLAnchorElement || link instanceof HTMLAreaElement)) return;
     if (link.protocol !== 'http:' && link.protocol !== 'https:') return;
     open(link.href).catch((err) => console.error(err));

@@ -3,7 +3,8 @@
 // and theme, the thumb takes only the theme, the OCR picker and the writing
 // indicator none of it.
 
-import type { ReactNode } from 'react';
+import { useEffect, type ReactNode } from 'react';
+import { startMonitoring } from '../analytics/startMonitoring';
 import appIcon from '../../../app/icons/32x32.png';
 import { WritingIndicatorView } from '../indicator/WritingIndicatorView';
 import { InlineLookupView } from '../lookup/InlineLookupView';
@@ -22,8 +23,15 @@ function BoundaryAndTheme({ children }: { children: ReactNode }) {
   );
 }
 
+// The two popups report errors and page statistics as the translator window does.
+function Monitored() {
+  useEffect(startMonitoring, []);
+  return null;
+}
+
 export const InlineLookupPage = () => (
   <BoundaryAndTheme>
+    <Monitored />
     <PageRoot label="inline_lookup">
       <div style={frameContainerStyle}>
         <InlineLookupView />
@@ -34,6 +42,7 @@ export const InlineLookupPage = () => (
 
 export const QuickTranslatorPage = () => (
   <BoundaryAndTheme>
+    <Monitored />
     <PageRoot label="quick_translator">
       <QuickTranslatorView />
     </PageRoot>

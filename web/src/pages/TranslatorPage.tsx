@@ -7,6 +7,7 @@
 // itself.
 
 import { useEffect, useState } from 'react';
+import { startMonitoring } from '../analytics/startMonitoring';
 import { registerAllHotkeys } from '../hotkeys/registerHotkeys';
 import { ImageInputTools } from '../ocr/ImageInputTools';
 import { PageFrame } from '../page/PageFrame';
@@ -39,6 +40,7 @@ export function TranslatorPage() {
   useEffect(() => {
     if (isDesktopShell()) void registerAllHotkeys();
   }, []);
+  useEffect(startMonitoring, []);
   useWritingLoop(settings);
   useFocusLoss(settings, pinned);
   useRestoreShowsWindow();

@@ -13,6 +13,7 @@
 import { Box } from '@mantine/core';
 import { lazy, Suspense, useCallback, useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useShowSettings } from '../page/pageState';
+import { useTranslatorPromotionDot } from '../promotions/useTranslatorPromotionDot';
 import type { Settings } from '../settings/settingKeys';
 import { useSettings } from '../settings/useSettings';
 import { AutoCollectButton } from '../vocabulary/AutoCollectButton';
@@ -81,6 +82,7 @@ export function TranslatorView(props: TranslatorViewProps) {
   const { settings } = useSettings();
   const externalText = useExternalText();
   const [settingsOpen, setSettingsOpen] = useShowSettings();
+  const promotions = useTranslatorPromotionDot(settingsOpen);
   const editorRef = useRef<HTMLTextAreaElement>(null);
   const speakButton = useRef<HTMLButtonElement>(null);
   const root = useRef<HTMLDivElement>(null);
@@ -208,7 +210,11 @@ export function TranslatorView(props: TranslatorViewProps) {
       {settingsOpen && (
         <div data-translator-settings="">
           <Suspense fallback={null}>
-            <SettingsForm onSave={props.onSettingsSave} />
+            <SettingsForm
+              onSave={props.onSettingsSave}
+              openaiAPIKeyPromotionID={promotions.ids.apiKey}
+              headerPromotionID={promotions.ids.header}
+            />
           </Suspense>
         </div>
       )}
@@ -218,6 +224,7 @@ export function TranslatorView(props: TranslatorViewProps) {
           view={view}
           settings={settings}
           settingsOpen={settingsOpen}
+          promotionDot={promotions.dot}
           onToggleSettings={() => setSettingsOpen((open) => !open)}
         />
       )}

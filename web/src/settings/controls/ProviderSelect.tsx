@@ -2,12 +2,13 @@
 // after its icon.
 
 import { Group, Select } from '@mantine/core';
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { providerOptions } from '../../engines/registry';
 import { ProviderIcon } from '../../icons/ProviderIcon';
 
 export interface ProviderSelectProps {
-  label: string;
+  label: ReactNode;
   required?: boolean;
   error?: string;
   value: string | undefined;

@@ -1,6 +1,7 @@
 // The fields of the selected provider's group.
 
 import { NumberInput, PasswordInput, Select, Switch, TextInput } from '@mantine/core';
+import { Fragment, type ReactNode } from 'react';
 import { Controller, type Control } from 'react-hook-form';
 import { useTranslation } from 'react-i18next';
 import { getProviderCredential } from '../../engines/registry';
@@ -16,6 +17,8 @@ export interface ProviderGroupProps {
   values: Settings;
   // The form's save-on-blur.
   onBlur: () => void;
+  // Shown right below a field (the API-key promotion below the OpenAI key).
+  after?: Partial<Record<keyof Settings, ReactNode>>;
 }
 
 // Fields left without the save on blur: they are saved by the button only.
@@ -120,11 +123,14 @@ function FieldView({ field: f, control, values, onBlur }: ProviderGroupProps & {
   );
 }
 
-export function ProviderGroup(props: ProviderGroupProps) {
+export function ProviderGroup({ after, ...props }: ProviderGroupProps) {
   return (
     <>
       {visibleProviderFields(props.values).map((f) => (
-        <FieldView key={`${props.values.provider}:${f.key}`} field={f} {...props} />
+        <Fragment key={`${props.values.provider}:${f.key}`}>
+          <FieldView field={f} {...props} />
+          {after?.[f.key]}
+        </Fragment>
       ))}
     </>
   );

@@ -13,7 +13,6 @@ import MdRecordVoiceOver from 'md-icon:MdRecordVoiceOver';
 import MdSave from 'md-icon:MdSave';
 import MdSettings from 'md-icon:MdSettings';
 import { toast } from 'sonner';
-import { trackEvent } from '../../analytics/trackEvent';
 import { useActions } from '../../db/liveViews';
 import { interfaceLanguages } from '../../i18n/languages';
 import { allLanguages } from '../../lang';
@@ -37,12 +36,17 @@ import { ProviderGroup, requiredText } from './ProviderGroup';
 import { missingRequired } from './providerFields';
 import { sameValues } from './sameValues';
 import { saveForm } from './saveForm';
+import { trackFormEvent } from './trackFormEvent';
+import { useSettingsPromotions, type SettingsPromotions } from '../../promotions/useSettingsPromotions';
 import './settingsForm.css';
 
 export interface SettingsFormProps {
   // Called after a successful Save with the settings as they were before it.
   onSave?: (before: Settings) => void | Promise<unknown>;
   showFooter?: boolean;
+  // Fixed promotions instead of a choice (the translator view's panel shows the ones it chose).
+  openaiAPIKeyPromotionID?: string;
+  headerPromotionID?: string;
 }
 
 // An error's message is the label of the empty required field; it is put
@@ -153,7 +157,7 @@ function Hotkey({ control, name, label, caption, onBlur }: Props & { name: keyof
   );
 }
 
-function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
+function GeneralTab({ control, onBlur, values, promotions }: Props & { values: Settings; promotions: SettingsPromotions }) {
   const { t, i18n } = useTranslation();
   const actions = useActions() ?? [];
   const desktop = isDesktopBuild();
@@ -177,7 +181,12 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
         name="provider"
         render={({ field, fieldState }) => (
           <ProviderSelect
-            label={t('Default service provider')}
+            label={
+              <>
+                {t('Default service provider')}
+                {promotions.apiKeyUnseen && <span className="quolva-settings-promotion-dot" data-api-key-promotion-dot="" />}
+              </>
+            }
             required
             value={field.value}
             onChange={field.onChange}
@@ -190,7 +199,7 @@ function GeneralTab({ control, onBlur, values }: Props & { values: Settings }) {
           <FieldCaption link={{ label: 'Ollama Homepage', address: 'ollamaHome', after: 'to learn how to install and setup.' }} />
         </Text>
       )}
-      <ProviderGroup control={control} values={values} onBlur={onBlur} />
+      <ProviderGroup control={control} values={values} onBlur={onBlur} after={{ apiKeys: promotions.apiKey }} />
       <Toggle
         control={control}
         onBlur={onBlur}
@@ -328,7 +337,7 @@ function Panel({ value, children }: { value: string; children: ReactNode }) {
   );
 }
 
-export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
+export function SettingsForm({ onSave, showFooter, openaiAPIKeyPromotionID, headerPromotionID }: SettingsFormProps) {
   const { t } = useTranslation();
   const { settings, setSettings } = useSettings();
   const form = useForm<Settings>({ resolver, shouldUnregister: false });
@@ -343,8 +352,10 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
   const [tab, setTab] = useState<string | null>('general');
   const desktop = isDesktopBuild();
 
+  const promotions = useSettingsPromotions({ apiKey: openaiAPIKeyPromotionID, header: headerPromotionID }, values.provider);
+
   useEffect(() => {
-    trackEvent('screen_view', { name: 'Settings' });
+    trackFormEvent('screen_view', { name: 'Settings' });
   }, []);
 
   useEffect(() => {
@@ -396,7 +407,7 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
         autostart: desktop ? autostart : undefined,
         saveSettings,
         reloadThemeType: () => void reloadThemeType(),
-        trackEvent: (name) => trackEvent(name),
+        trackEvent: (name) => trackFormEvent(name),
         showSaved: () => toast(t('Saved'), { icon: '👍', duration: 3000 }),
         setSettings,
         onSave,
@@ -438,10 +449,11 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
           </Tabs.List>
         </Tabs>
       </Box>
+      {promotions.header}
       <form className="quolva-settings-body" autoComplete="off" autoCapitalize="off" onSubmit={(e) => void submit(e)}>
         <Tabs value={tab}>
           <Panel value="general">
-            <GeneralTab control={control} onBlur={saveOnBlur} values={values} />
+            <GeneralTab control={control} onBlur={saveOnBlur} values={values} promotions={promotions} />
           </Panel>
           {desktop && (
             <Panel value="proxy">
@@ -513,6 +525,7 @@ export function SettingsForm({ onSave, showFooter }: SettingsFormProps) {
         </Button>
       </form>
       {showFooter && <Box className="quolva-settings-footer" />}
+      {promotions.dialog}
     </Box>
   );
 }

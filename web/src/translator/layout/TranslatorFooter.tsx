@@ -9,6 +9,7 @@ import MdArrowForward from 'md-icon:MdArrowForward';
 import MdHistory from 'md-icon:MdHistory';
 import MdSettings from 'md-icon:MdSettings';
 import { commands } from '../../bindings';
+import type { DotColour } from '../../promotions/useTranslatorPromotionDot';
 import type { Settings } from '../../settings/settingKeys';
 import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';
 import { ProviderIcon } from '../../icons/ProviderIcon';
@@ -18,6 +19,8 @@ interface FooterProps {
   view: TranslatorSnapshot;
   settings?: Settings;
   settingsOpen: boolean;
+  // A promotion waits in the settings.
+  promotionDot?: DotColour;
   onToggleSettings: () => void;
 }
 
@@ -32,7 +35,7 @@ export function poweredBy(view: Pick<TranslatorSnapshot, 'selectedAction' | 'sta
   return { provider, model, thinking };
 }
 
-export function TranslatorFooter({ session, view, settings, settingsOpen, onToggleSettings }: FooterProps) {
+export function TranslatorFooter({ session, view, settings, settingsOpen, promotionDot, onToggleSettings }: FooterProps) {
   const { t } = useTranslation();
   const { provider, model, thinking } = poweredBy(view, settings);
   const update = view.updateResult;
@@ -47,8 +50,10 @@ export function TranslatorFooter({ session, view, settings, settingsOpen, onTogg
             color="gray"
             leftSection={settingsOpen ? <MdArrowBack /> : <MdSettings />}
             onClick={onToggleSettings}
+            className="quolva-settings-button"
           >
             {settingsOpen ? t('Go back') : t('Go to Settings')}
+            {promotionDot && <span className="quolva-promotion-dot" data-promotion-dot={promotionDot} />}
           </Button>
         </Tooltip>
         {(view.canBack || view.canForward) && (
