@@ -103,6 +103,18 @@ void deliver(const std::string& event, const nlohmann::ordered_json& payload, co
     }
 }
 
+// Keeps the payload for the page when none of its listeners takes the event now.
+void hold_unless_listening(const std::string& page_label, const std::string& event,
+                           const nlohmann::ordered_json& payload)
+{
+    std::lock_guard lock(mutex);
+    const bool listens = std::any_of(page_listeners.begin(), page_listeners.end(), [&](const auto& entry) {
+        return entry.second.page == page_label && entry.second.event == event;
+    });
+    if (!listens)
+        held[{page_label, event}] = to_text(payload);
+}
+
 } // namespace
 
 ListenerId listen(const std::string& event, NativeHandler handler, std::optional<std::string> window)
@@ -124,14 +136,7 @@ void emit(const std::string& event, const nlohmann::ordered_json& payload) { del
 
 void emit_holding_for(const std::string& page_label, const std::string& event, const nlohmann::ordered_json& payload)
 {
-    {
-        std::lock_guard lock(mutex);
-        const bool listens = std::any_of(page_listeners.begin(), page_listeners.end(), [&](const auto& entry) {
-            return entry.second.page == page_label && entry.second.event == event;
-        });
-        if (!listens)
-            held[{page_label, event}] = to_text(payload);
-    }
+    hold_unless_listening(page_label, event, payload);
     emit(event, payload);
 }
 
@@ -177,6 +182,8 @@ void unlisten_for_page(const std::string& page_label, ListenerId id)
 
 void emit_from_page(const std::string& event, const nlohmann::ordered_json& payload, std::optional<std::string> target)
 {
+    if (target)
+        hold_unless_listening(*target, event, payload);
     deliver(event, payload, target, true);
 }
 

@@ -38,7 +38,10 @@ void emit_to(const std::string& window_label, const std::string& event, const nl
 ListenerId listen_for_page(const std::string& page_label, const std::string& event,
                            std::optional<std::string> target, std::int64_t page_handler);
 void unlisten_for_page(const std::string& page_label, ListenerId id);
-// Emits on behalf of a page: native listeners run as tasks.
+// Emits on behalf of a page: native listeners run as tasks. An event sent to
+// a window whose page does not listen for it yet is held for that page as
+// emit_holding_for() does, since pages send to windows that may still be
+// loading theirs.
 void emit_from_page(const std::string& event, const nlohmann::ordered_json& payload,
                     std::optional<std::string> target);
 

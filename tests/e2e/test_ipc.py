@@ -154,6 +154,23 @@ def test_page_emits_reach_other_pages_and_emit_to_reaches_only_its_window(progra
     assert ["bound", "to the updater"] not in got
 
 
+def test_an_emit_to_a_window_not_listening_yet_reaches_its_page_once_it_listens(program):
+    # The lookup popup is built by the first text and loads its page while the
+    # translator already sends it the answer: the newest one waits for it.
+    program.js("translator", """
+        await window.__QUOLVA__.event.emitTo('history', 'probe-held', 'older');
+        await window.__QUOLVA__.event.emitTo('history', 'probe-held', 'newest');
+        return null;""")
+    program.invoke("translator", "show_history_window")
+    program.wait_for_page("history")
+    got = program.js("history", """
+        const got = [];
+        await window.__QUOLVA__.event.listen('probe-held', (e) => got.push(e.payload));
+        await new Promise(r => setTimeout(r, 400));
+        return got;""")
+    assert got == ["newest"]
+
+
 def test_a_window_outside_the_grants_reaches_only_the_program_commands(program):
     with pytest.raises(ScriptError) as e:
         program.invoke("dummy", "plugin:app|name")

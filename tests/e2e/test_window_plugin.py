@@ -186,6 +186,8 @@ def press_and_drag(program, desktop, wid, start_call, dx, dy):
         desktop.xdotool("click", "1")
         return wait_until(lambda: page(program, "updater", "return document.hasFocus()"), timeout=1)
     assert wait_until(focused, timeout=10)
+    # Past the double-click time, so that the press is a press of its own and not the focusing click's second.
+    time.sleep(0.6)
     page(program, "updater", """
         window.__drag = null;
         document.addEventListener('mousedown', () => %s.then(() => { window.__drag = 'started'; },
