@@ -24,7 +24,7 @@ sys.path.insert(0, str(HERE.parent / "startup"))
 sys.path.insert(0, str(HERE.parent))
 
 from desktop import Desktop  # noqa: E402
-from bench_program import add_program_argument, program_path, start_program  # noqa: E402
+from bench_program import BenchError, add_program_argument, program_path, run_benchmark, start_program, stop_program  # noqa: E402
 from driver_client import DriverError  # noqa: E402
 
 FIXTURE_APP = REPO / "tests" / "e2e" / "support" / "fixture_app.py"
@@ -57,10 +57,6 @@ TIME_ROUND_TRIP = """
     await window.__QUOLVA__.core.invoke('start_ocr');
     return performance.now() - start;
 """
-
-
-class BenchError(Exception):
-    pass
 
 
 class Fixture:
@@ -137,8 +133,7 @@ def measure(args):
             raise BenchError(f"{e}\n{(home / 'stderr.txt').read_text(errors='replace')[-2000:]}") from None
         finally:
             client.close()
-            proc.terminate()
-            proc.wait(timeout=10)
+            stop_program(proc)
             fixture.close()
     return hotkey, round_trip
 
@@ -192,7 +187,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except BenchError as e:
-        sys.exit(f"benchmark failed: {e}")
+    run_benchmark(main)

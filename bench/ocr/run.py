@@ -22,7 +22,7 @@ sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from desktop import Desktop  # noqa: E402
-from bench_program import add_program_argument, program_path, start_program  # noqa: E402
+from bench_program import BenchError, add_program_argument, program_path, run_benchmark, start_program, stop_program  # noqa: E402
 from driver_client import DriverError  # noqa: E402
 from support.file_drag import drag_files  # noqa: E402
 from support.test_images import SENTENCE, text_png  # noqa: E402
@@ -53,10 +53,6 @@ RESULT = """
     if (done === null) return null;
     return {ms: done - dropped, text: document.querySelector('[data-testid=translator-editor]').value};
 """
-
-
-class BenchError(Exception):
-    pass
 
 
 class Session:
@@ -148,8 +144,7 @@ def measure(args):
         finally:
             baseline_side.close()
             client.close()
-            proc.terminate()
-            proc.wait(timeout=10)
+            stop_program(proc)
     return program, baseline
 
 
@@ -181,7 +176,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except BenchError as e:
-        sys.exit(f"benchmark failed: {e}")
+    run_benchmark(main)

@@ -7,7 +7,6 @@
 import { Fragment, useMemo, useState, type ReactNode } from 'react';
 import type { TtsSettings } from '../settings/settingKeys';
 import { segmentSpeechText } from '../speech/segmentSpeechText';
-import { voiceFor } from '../speech/speak';
 import { SpeakerButton } from '../speech/SpeakerButton';
 import { speakablePieces } from './speakablePieces';
 import type { HighlightRange, TextRenderer } from './textRenderer';
@@ -28,10 +27,7 @@ function PlayButton({ text, lang, tts, onWord }: { text: string; lang: string; t
     <SpeakerButton
       text={text}
       lang={lang}
-      provider={tts?.provider}
-      voice={voiceFor(tts, lang)}
-      rate={tts?.rate}
-      volume={tts?.volume}
+      tts={tts}
       label={`播放 ${text}`}
       onWordBoundary={onWord}
       onPlaybackEnd={() => onWord?.(undefined)}

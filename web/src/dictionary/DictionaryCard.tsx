@@ -6,7 +6,6 @@ import { Box, Button, Group, Loader, Paper, Stack, Text } from '@mantine/core';
 import { forwardRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSettings } from '../settings/useSettings';
-import { voiceFor } from '../speech/speak';
 import { SpeakerButton } from '../speech/SpeakerButton';
 import type { DictionaryEntry } from './dictionaryLookup';
 
@@ -56,10 +55,7 @@ export const DictionaryCard = forwardRef<HTMLDivElement, DictionaryCardProps>(fu
           <SpeakerButton
             text={shown}
             lang="en"
-            provider={tts?.provider}
-            voice={voiceFor(tts, 'en')}
-            rate={tts?.rate}
-            volume={tts?.volume}
+            tts={tts}
             tooltip={t('Speak')}
           />
         </Group>

@@ -7,12 +7,15 @@ import { ActionIcon, Loader, Tooltip } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import MdVolumeUp from 'md-icon:MdVolumeUp';
 import type { TtsSettings } from '../settings/settingKeys';
-import { speak } from './speak';
+import { speak, voiceFor } from './speak';
 import { SpeakingIcon } from './SpeakerIcon';
 
 export interface SpeakerButtonProps {
   text: string;
   lang: string;
+  // The user's speech settings: the provider, the language's voice, the rate
+  // and the volume come from them unless given one by one.
+  tts?: TtsSettings;
   provider?: TtsSettings['provider'];
   voice?: string;
   rate?: number;
@@ -30,7 +33,11 @@ export interface SpeakerButtonProps {
 type SpeakerState = 'idle' | 'waiting' | 'speaking';
 
 export function SpeakerButton(props: SpeakerButtonProps) {
-  const { text, lang, provider = 'LocalTTS', voice, rate, volume, size = '1em', label, tooltip, testId, buttonRef } = props;
+  const { text, lang, tts, size = '1em', label, tooltip, testId, buttonRef } = props;
+  const provider = props.provider ?? tts?.provider ?? 'LocalTTS';
+  const voice = props.voice ?? voiceFor(tts, lang);
+  const rate = props.rate ?? tts?.rate;
+  const volume = props.volume ?? tts?.volume;
   const [state, setState] = useState<SpeakerState>('idle');
   const controller = useRef<AbortController | undefined>(undefined);
   const latest = useRef(props);

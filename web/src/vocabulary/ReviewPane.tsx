@@ -11,7 +11,6 @@ import { createdAtText } from '../actions/createdAt';
 import type { VocabularyRecord } from '../db';
 import { detectLanguage } from '../lang';
 import { useSettings } from '../settings/useSettings';
-import { voiceFor } from '../speech/speak';
 import { SpeakerButton } from '../speech/SpeakerButton';
 import { CollectionToggle } from './CollectionToggle';
 import { REVIEW_PAGE_SIZE } from './collectionRules';
@@ -52,10 +51,7 @@ function WordCard({ item, collection }: { item: VocabularyRecord; collection: Vo
           size="sm"
           text={item.word}
           lang={lang}
-          provider={tts?.provider}
-          voice={voiceFor(tts, lang)}
-          rate={tts?.rate}
-          volume={tts?.volume}
+          tts={tts}
           tooltip={t('Speak')}
         />
         <CollectionToggle collected={collected} testId="vocabulary-word-toggle" onToggle={() => void toggle()} />

@@ -11,7 +11,6 @@ import { DictionaryCardProvider } from '../../dictionary/DictionaryCardProvider'
 import { getLangConfig } from '../../lang';
 import type { Settings } from '../../settings/settingKeys';
 import { serviceAddresses } from '../../serviceAddresses';
-import { voiceFor } from '../../speech/speak';
 import { SpeakerButton } from '../../speech/SpeakerButton';
 import { STOPPED_CAPTION } from '../statusCaptions';
 import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';
@@ -123,10 +122,7 @@ export function AnswerArea({ session, view, settings, toolRowRetries, onOpenDeta
                 size="sm"
                 text={view.answer}
                 lang={speechLang}
-                provider={tts?.provider}
-                voice={voiceFor(tts, speechLang)}
-                rate={tts?.rate}
-                volume={tts?.volume}
+                tts={tts}
                 tooltip={t('Speak')}
                 onWordBoundary={spoken.onWordBoundary}
                 onPlaybackEnd={spoken.onPlaybackEnd}

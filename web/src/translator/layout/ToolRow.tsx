@@ -8,7 +8,6 @@ import { useTranslation } from 'react-i18next';
 import MdClear from 'md-icon:MdClear';
 import { CopyButton } from '../../answer/CopyButton';
 import type { TtsSettings } from '../../settings/settingKeys';
-import { voiceFor } from '../../speech/speak';
 import { SpeakerButton } from '../../speech/SpeakerButton';
 import type { TranslatorSession, TranslatorSnapshot } from '../translatorSession';
 
@@ -53,10 +52,7 @@ export function ToolRow({ session, view, tts, imageInput, vocabularyTools, speak
             size="sm"
             text={spoken}
             lang={lang}
-            provider={tts?.provider}
-            voice={voiceFor(tts, lang)}
-            rate={tts?.rate}
-            volume={tts?.volume}
+            tts={tts}
             tooltip={t('Speak')}
             onWordBoundary={onWordBoundary}
             onPlaybackEnd={onPlaybackEnd}

@@ -4,6 +4,7 @@
 
 import { Button, Group, Text, Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
+import type { ReactNode } from 'react';
 import MdArrowBack from 'md-icon:MdArrowBack';
 import MdArrowForward from 'md-icon:MdArrowForward';
 import MdHistory from 'md-icon:MdHistory';
@@ -35,6 +36,25 @@ export function poweredBy(view: Pick<TranslatorSnapshot, 'selectedAction' | 'sta
   return { provider, model, thinking };
 }
 
+// One step through the view's history, back or forward.
+function HistoryStep(props: { label: string; testId: string; disabled: boolean; onClick: () => void; children: ReactNode }) {
+  return (
+    <Tooltip label={props.label}>
+      <Button
+        data-testid={props.testId}
+        size="compact-xs"
+        variant="subtle"
+        color="gray"
+        aria-label={props.label}
+        disabled={props.disabled}
+        onClick={props.onClick}
+      >
+        {props.children}
+      </Button>
+    </Tooltip>
+  );
+}
+
 export function TranslatorFooter({ session, view, settings, settingsOpen, promotionDot, onToggleSettings }: FooterProps) {
   const { t } = useTranslation();
   const { provider, model, thinking } = poweredBy(view, settings);
@@ -58,32 +78,12 @@ export function TranslatorFooter({ session, view, settings, settingsOpen, promot
         </Tooltip>
         {(view.canBack || view.canForward) && (
           <>
-            <Tooltip label={t('Back')}>
-              <Button
-                data-testid="translator-back"
-                size="compact-xs"
-                variant="subtle"
-                color="gray"
-                aria-label={t('Back')}
-                disabled={!view.canBack}
-                onClick={() => session.back()}
-              >
-                <MdArrowBack />
-              </Button>
-            </Tooltip>
-            <Tooltip label={t('Forward')}>
-              <Button
-                data-testid="translator-forward"
-                size="compact-xs"
-                variant="subtle"
-                color="gray"
-                aria-label={t('Forward')}
-                disabled={!view.canForward}
-                onClick={() => session.forward()}
-              >
-                <MdArrowForward />
-              </Button>
-            </Tooltip>
+            <HistoryStep label={t('Back')} testId="translator-back" disabled={!view.canBack} onClick={() => session.back()}>
+              <MdArrowBack />
+            </HistoryStep>
+            <HistoryStep label={t('Forward')} testId="translator-forward" disabled={!view.canForward} onClick={() => session.forward()}>
+              <MdArrowForward />
+            </HistoryStep>
           </>
         )}
       </Group>
