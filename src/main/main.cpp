@@ -28,6 +28,7 @@
 #include "shell/plugins/window_plugin.h"
 #include "shell/runtime.h"
 #include "shell/tray_icon.h"
+#include "shell/web_context.h"
 #include "tts/model_probe.h"
 
 #include <X11/Xlib.h>
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     // A speech-model probe is this executable run again: it starts nothing else.
     if (tts::is_model_probe(argc, argv))
         tts::run_model_probe(argc, argv);
+    shell::prepare_web_process_environment();
     // libxdo and our own X11 connections are used from several threads.
     XInitThreads();
     shell::install_fatal_signal_handlers();

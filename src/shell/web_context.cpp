@@ -23,6 +23,15 @@ void allow_own_notifications(WebKitWebContext* context, gpointer)
 
 } // namespace
 
+void prepare_web_process_environment()
+{
+    // Each GPU painting thread keeps a GL context and a texture cache of its
+    // own, tens of MiB for our pages, while such small pages paint in well
+    // under a frame on the compositing thread. Blurs and compositing stay as
+    // they are. A value the user set is kept.
+    g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE);
+}
+
 WebKitWebContext* web_context()
 {
     static WebKitWebContext* context = [] {

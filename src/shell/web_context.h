@@ -8,6 +8,10 @@ typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace shell {
 
+// Sets what the web processes read from their environment. Called before any
+// other thread starts, since they inherit the environment when spawned.
+void prepare_web_process_environment();
+
 // Built on first use, on the GUI thread.
 WebKitWebContext* web_context();
 

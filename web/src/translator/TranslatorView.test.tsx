@@ -158,9 +158,15 @@ describe('translator view', () => {
     const { rerender } = await mount({ apiKeys: '' }, { defaultShowSettings: true, onSettingsShow });
     await vi.waitFor(() => expect(onSettingsShow).toHaveBeenLastCalledWith(true));
     expect(text('translator-settings')).toBe('Go back');
+    // The panel takes the view's place; the footer stays to go back.
+    expect(editor().closest('[hidden]')).not.toBeNull();
+    expect(document.activeElement).not.toBe(editor());
+    expect(byId('translator-settings')!.closest('[hidden]')).toBeNull();
     setExternalText('hello world');
     rerender(<View uuid="second" defaultShowSettings={false} onSettingsShow={onSettingsShow} />);
     await vi.waitFor(() => expect(onSettingsShow).toHaveBeenLastCalledWith(false));
+    expect(editor().closest('[hidden]')).toBeNull();
+    expect(document.activeElement).toBe(editor());
     fireEvent.click(byId('translator-settings')!);
     await vi.waitFor(() => expect(onSettingsShow).toHaveBeenLastCalledWith(true));
   });

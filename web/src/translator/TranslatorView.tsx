@@ -86,6 +86,7 @@ export function TranslatorView(props: TranslatorViewProps) {
   const editorRef = useRef<HTMLTextAreaElement>(null);
   const speakButton = useRef<HTMLButtonElement>(null);
   const root = useRef<HTMLDivElement>(null);
+  const main = useRef<HTMLDivElement>(null);
   const latest = useLatest({ externalText, showSettings: props.showSettings, onSettingsShow: props.onSettingsShow, view });
   const focusEditor = useCallback(() => editorRef.current?.focus(), []);
 
@@ -108,7 +109,13 @@ export function TranslatorView(props: TranslatorViewProps) {
 
   useEffect(() => {
     latest.current.onSettingsShow?.(settingsOpen);
-    focusEditor();
+    if (!settingsOpen) {
+      focusEditor();
+      return;
+    }
+    // The hidden view keeps no focus: keys would edit a box nobody sees.
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && main.current?.contains(focused)) focused.blur();
   }, [settingsOpen, latest, focusEditor]);
 
   useEffect(() => {
@@ -160,55 +167,57 @@ export function TranslatorView(props: TranslatorViewProps) {
       className={blur ? 'quolva-translator quolva-translator-blur' : 'quolva-translator'}
       style={{ fontSize: settings?.uiFontSize, ...containerStyle }}
     >
-      <TranslatorHeader session={session} view={view} showLogo={showLogo} top={containerStyle?.paddingTop} onSwapped={focusEditor} />
-      <div className="quolva-translator-content">
-        <Box className="quolva-input-area" data-translator-input-area="" dir={textDirection(view.sourceLang)}>
-          <CountryNotice settings={settings} settingsOpen={settingsOpen} />
-          <InputBox
-            session={session}
-            view={view}
-            settings={settings}
-            editor={editorRef}
-            rows={editorRows}
-            autoFocus={autoFocus}
-            speaking={boxSpeech.range}
-            onWordSelected={() => speakButton.current?.click()}
-          />
-          <ToolRow
-            session={session}
-            view={view}
-            tts={settings?.tts}
-            imageInput={imageInput?.(seam)}
-            vocabularyTools={<VocabularyTools session={session} open={view.vocabularyTools} collection={collection} vocabulary={vocabulary} />}
-            speakButton={speakButton}
-            onWordBoundary={boxSpeech.onWordBoundary}
-            onPlaybackEnd={boxSpeech.onPlaybackEnd}
-            onCleared={focusEditor}
-          />
-        </Box>
-        {showsAnswer && (
-          <AnswerArea
-            session={session}
-            view={view}
-            settings={settings}
-            toolRowRetries={!view.translating && Boolean(view.answer) && Boolean(view.editorText)}
-            onOpenDetails={openDetails}
-            vocabulary={{
-              toggle: (
-                <CollectionToggle
-                  collected={vocabulary.collected}
-                  testId="vocabulary-toggle"
-                  onToggle={() => void collection.toggle(view.editorText, view.answer)}
-                />
-              ),
-              autoCollect: <AutoCollectButton collection={collection} on={vocabulary.autoCollect} />,
-            }}
-          />
-        )}
+      <div ref={main} className="quolva-translator-main" hidden={settingsOpen}>
+        <TranslatorHeader session={session} view={view} showLogo={showLogo} top={containerStyle?.paddingTop} onSwapped={focusEditor} />
+        <div className="quolva-translator-content">
+          <Box className="quolva-input-area" data-translator-input-area="" dir={textDirection(view.sourceLang)}>
+            <CountryNotice settings={settings} settingsOpen={settingsOpen} />
+            <InputBox
+              session={session}
+              view={view}
+              settings={settings}
+              editor={editorRef}
+              rows={editorRows}
+              autoFocus={autoFocus}
+              speaking={boxSpeech.range}
+              onWordSelected={() => speakButton.current?.click()}
+            />
+            <ToolRow
+              session={session}
+              view={view}
+              tts={settings?.tts}
+              imageInput={imageInput?.(seam)}
+              vocabularyTools={<VocabularyTools session={session} open={view.vocabularyTools} collection={collection} vocabulary={vocabulary} />}
+              speakButton={speakButton}
+              onWordBoundary={boxSpeech.onWordBoundary}
+              onPlaybackEnd={boxSpeech.onPlaybackEnd}
+              onCleared={focusEditor}
+            />
+          </Box>
+          {showsAnswer && (
+            <AnswerArea
+              session={session}
+              view={view}
+              settings={settings}
+              toolRowRetries={!view.translating && Boolean(view.answer) && Boolean(view.editorText)}
+              onOpenDetails={openDetails}
+              vocabulary={{
+                toggle: (
+                  <CollectionToggle
+                    collected={vocabulary.collected}
+                    testId="vocabulary-toggle"
+                    onToggle={() => void collection.toggle(view.editorText, view.answer)}
+                  />
+                ),
+                autoCollect: <AutoCollectButton collection={collection} on={vocabulary.autoCollect} />,
+              }}
+            />
+          )}
+        </div>
       </div>
       <VocabularyPanel panel={vocabulary.panel} collection={collection} onInsertArticle={(text, words) => void session.insertArticle(text, words)} />
       {settingsOpen && (
-        <div data-translator-settings="">
+        <div className="quolva-translator-settings" data-translator-settings="">
           <Suspense fallback={null}>
             <SettingsForm
               onSave={props.onSettingsSave}
