@@ -106,7 +106,16 @@ def loopback_endpoints(home):
     return path
 
 
-def measure_program(executable, env, home, settle, timeout):
+def configure_provider_key(home):
+    """Every start after the first: the provider has its key, so the settings panel does not open."""
+    folder = Path(home) / ".config" / "com.quolva.translator"
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "config.json").write_text(json.dumps({"provider": "OpenAI", "apiKeys": "sk-benchmark"}))
+
+
+def measure_program(executable, env, home, settle, timeout, configured):
+    if configured:
+        configure_provider_key(home)
     env = dict(env, QUOLVA_TEST_DRIVER=str(Path(home) / "driver.sock"),
                QUOLVA_ENDPOINTS_FILE=str(loopback_endpoints(home)))
     with Launch([executable], env, home) as launch:
@@ -229,6 +238,9 @@ def parse_args():
     parser.add_argument("--settle", type=float, default=3.0,
                         help="seconds to wait after the second window's script before reading memory (default 3)")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a start may take (default 60)")
+    parser.add_argument("--configured", action="store_true",
+                        help="start the program with a provider key set, as every start after the first does;"
+                             " without it the first-start settings panel opens")
     args = parser.parse_args()
     # Absolute, because each program starts in its own HOME.
     args.program = Path(args.program or DEFAULT_BUILD / "src" / "quolva-translator").absolute()
@@ -242,10 +254,13 @@ def parse_args():
 def main():
     args = parse_args()
     contenders = {
-        args.program.name: lambda env, home, settle: measure_program(args.program, env, home, settle, args.timeout),
+        args.program.name: lambda env, home, settle: measure_program(args.program, env, home, settle, args.timeout,
+                                                                       args.configured),
         args.baseline.name: lambda env, home, settle: measure_baseline(args.baseline, env, home, settle,
                                                                         args.timeout),
     }
+    print(f"{args.program.name} starts " + ("with a provider key set, showing the translator view" if args.configured
+          else "as on a first start: no provider key, so the settings panel opens"), flush=True)
     samples = {name: [] for name in contenders}
     cold = {name: [] for name in contenders}
     files = {name: set() for name in contenders}
