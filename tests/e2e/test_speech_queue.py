@@ -98,9 +98,8 @@ def app(launch, model_mirrors, model_archives, test_ca, tmp_path):
     endpoints = {**model_mirrors.endpoints(), "openaiApi": chat.url(""), "openaiTrace": chat.url("")}
     program = launch(env={"SSL_CERT_FILE": str(test_ca.ca_file)}, endpoints=endpoints, home=home)
     program.wait_for_page("translator")
-    if not wait_until(lambda: program.js("translator", "return !!document.querySelector('[data-testid=\"translator-editor\"]');"),
-                      timeout=10):
-        pytest.skip("the translator window's page does not show the translator view yet")
+    assert wait_until(lambda: program.js("translator", "return !!document.querySelector('[data-testid=\"translator-editor\"]');"),
+                      timeout=10), "the translator view never showed"
     program.js("translator", HOOK)
     yield program
     chat.close()

@@ -133,9 +133,7 @@ def app(desktop, service, tmp_path_factory):
         "analytics": collector.url, "openaiApi": base, "openaiTrace": base, "dictionaryApi": base}).start()
     program.wait_for_page("translator")
     try:
-        shown = wait_until(lambda: program.js("translator", EDITOR_SHOWN), timeout=10)
-        if not shown:
-            pytest.skip("the translator window's page does not show the translator view yet")
+        assert wait_until(lambda: program.js("translator", EDITOR_SHOWN), timeout=10), "the translator view never showed"
         window = role_window(desktop, program.proc.pid, "translator")
         # Wide enough for every action button and the answer's code block.
         desktop.xdotool("windowsize", str(window), "900", "760")

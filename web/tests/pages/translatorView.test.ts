@@ -11,16 +11,8 @@ import { calls, Harness } from './harness';
 const output = resolve(import.meta.dirname, '../../../build/test-output/pages');
 
 let harness: Harness;
-// The translator page shows the view once its page mounts it; before that these tests have nothing to drive.
-let mounted = false;
 beforeAll(async () => {
   harness = await Harness.start();
-  const page = await harness.open({ label: 'translator' });
-  mounted = await page
-    .getByTestId('translator-editor')
-    .waitFor({ timeout: 5000 })
-    .then(() => true, () => false);
-  await page.context().close();
 });
 afterAll(async () => harness?.close());
 
@@ -73,8 +65,7 @@ const markdown = [
 ].join('\n');
 
 describe('answer renderers', () => {
-  it('renders a Markdown answer: a table, KaTeX formulas, highlighted code with line numbers; raw HTML stays text', async (ctx) => {
-    if (!mounted) ctx.skip();
+  it('renders a Markdown answer: a table, KaTeX formulas, highlighted code with line numbers; raw HTML stays text', async () => {
     const page = await openView();
     await ask(page, 'Explain Code', 'def area(r): return 3.14 * r * r', markdown);
     const answer = page.getByTestId('translator-answer');
@@ -99,8 +90,7 @@ describe('answer renderers', () => {
     await page.context().close();
   });
 
-  it('copies a code block and shows its copied state for 2 s', async (ctx) => {
-    if (!mounted) ctx.skip();
+  it('copies a code block and shows its copied state for 2 s', async () => {
     const page = await openView();
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: harness.origin });
     await ask(page, 'Explain Code', 'x', '```js\nconst a = 1;\n```');
@@ -114,8 +104,7 @@ describe('answer renderers', () => {
     await page.context().close();
   });
 
-  it('speaks a phonetic notation by its headword and keeps a plain answer in paragraphs', async (ctx) => {
-    if (!mounted) ctx.skip();
+  it('speaks a phonetic notation by its headword and keeps a plain answer in paragraphs', async () => {
     const page = await openView();
     await ask(page, 'Translate', 'hello', 'hello · /həˈləʊ/\n1. I am here. (我在这里。)');
     const answer = page.getByTestId('translator-answer');
@@ -133,8 +122,7 @@ describe('header', () => {
   // The five built-in actions are all there are.
   const shownOf = (w: { header: number; languages: number; selected: number }) => Math.min(5, expected(w));
 
-  it.for([420, 480, 640, 900])('shows as many action buttons as a %i px window has room for', async (width, ctx) => {
-    if (!mounted) ctx.skip();
+  it.for([420, 480, 640, 900])('shows as many action buttons as a %i px window has room for', async (width) => {
     const page = await openView(width);
     const buttons = page.locator('[data-testid^="action-button-"]');
     const measure = () =>
