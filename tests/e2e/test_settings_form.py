@@ -132,9 +132,20 @@ def click_option(program, field, label):
     assert program.js("translator", CLICK_OPTION % (f'[data-field="{field}"]', json.dumps(label)))
 
 
+SAVE_BOX = """
+const save = document.querySelector('[data-settings-form] [data-settings-save]');
+if (!save) return null;
+const r = save.getBoundingClientRect();
+const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+return {bottom: r.bottom, innerHeight: window.innerHeight, reachable: save.contains(hit)};
+"""
+
+
 def save(program):
-    """Presses Save once the button is free again, as a user waits for its spinner to end."""
+    """Presses Save once the button is free again, as a user waits for its spinner to end; the
+    pointer must reach it there, not the translator's footer."""
     assert wait_until(lambda: not program.js("translator", SAVE_BUSY))
+    assert program.js("translator", SAVE_BOX)["reachable"]
     program.js("translator", CLICK % "[data-settings-save]")
 
 
@@ -444,13 +455,6 @@ def test_the_donation_button_is_counted_and_opens_the_dialog_with_both_codes(pro
     program.js("translator", "document.querySelector('[class*=-Modal-close]').click(); return null")
     assert wait_until(lambda: program.js("translator", "return !document.querySelector('[class*=-Modal-content]')"))
 
-SAVE_BOX = """
-const save = document.querySelector('[data-settings-form] [data-settings-save]');
-if (!save) return null;
-const r = save.getBoundingClientRect();
-const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-return {bottom: r.bottom, innerHeight: window.innerHeight, reachable: save.contains(hit)};
-"""
 
 
 def test_on_a_768_pixel_high_screen_the_settings_window_keeps_its_save_button_on_screen(module_collector, tmp_path):
