@@ -42,6 +42,34 @@ def test_ps_finds_the_process_by_its_name_and_its_threads_by_theirs(program):
     assert {"async-worker", "blocking-worker", "socket-server", "analytics"} <= set(threads)
 
 
+def web_processes(pid):
+    """The WebKit web processes below a process, however deep."""
+    children = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            stat = open(f"/proc/{entry}/stat").read()
+        except OSError:
+            continue
+        children.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            todo.append(child)
+            if open(f"/proc/{child}/comm").read().strip().startswith("WebKitWebProces"):
+                found.append(child)
+    return found
+
+
+@pytest.mark.parametrize("chosen, seen", [(None, "0"), ("2", "2")])
+def test_web_processes_paint_without_painting_threads_unless_the_user_chose_a_count(launch, chosen, seen):
+    p = launch(env=None if chosen is None else {"WEBKIT_SKIA_GPU_PAINTING_THREADS": chosen})
+    p.wait_for_page("translator")
+    web = web_processes(p.proc.pid)
+    assert web
+    for pid in web:
+        assert f"WEBKIT_SKIA_GPU_PAINTING_THREADS={seen}" in open(f"/proc/{pid}/environ").read().split("\0")
+
+
 def test_silent_start_maps_no_window_but_runs(launch, desktop, tmp_path):
     # A start at login: the entry passes "--silently" and the settings say so too,
     # since the translator page shows its window unless "runAtStartup" is on.

@@ -236,6 +236,7 @@ def test_the_endings_content_filter_and_length_show_their_texts(program, service
     assert ended, view(program)
     assert (ended["caption"], ended["error"], ended["answer"]) == (caption, error, answer)
     if toast:
-        assert any(toast in t for t in ended["toasts"]), ended["toasts"]
+        # The toaster draws a toast on its next render, which may come after the run's end.
+        assert wait_until(lambda: any(toast in t for t in view(program)["toasts"]), timeout=5), view(program)["toasts"]
     else:
         assert not any(CHARS_LIMITED in t for t in ended["toasts"])
