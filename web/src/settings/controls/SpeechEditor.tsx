@@ -2,7 +2,7 @@
 // language, each voice with a button that tries it on the language's
 // preview sentence. Every change writes the whole `tts` object.
 
-import { ActionIcon, Button, Group, Select, Skeleton, Slider, Stack, Text } from '@mantine/core';
+import { ActionIcon, Button, Group, Select, Skeleton, Slider, Stack, Text, type MantineSpacing } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import MdClose from 'md-icon:MdClose';
@@ -34,6 +34,42 @@ function useVoices(provider: Provider) {
     return () => speechSynthesis.removeEventListener('voiceschanged', reload);
   }, [provider, mutate]);
   return { voices: data ?? [], loading: isLoading };
+}
+
+interface EndsSliderProps {
+  field: string;
+  label: string;
+  range: [number, number];
+  // The texts under the two ends of the track.
+  ends: [string, string];
+  value: number;
+  // Without the value's bubble while dragging.
+  hideValue?: boolean;
+  mt?: MantineSpacing;
+  onChange: (value: number) => void;
+}
+
+function EndsSlider({ field, label, range: [min, max], ends, value, hideValue, mt, onChange }: EndsSliderProps) {
+  return (
+    <Stack gap={4} mt={mt}>
+      <Text fz="sm" fw={500}>
+        {label}
+      </Text>
+      <Slider
+        data-field={field}
+        min={min}
+        max={max}
+        step={1}
+        value={value}
+        label={hideValue ? null : undefined}
+        marks={[
+          { value: min, label: ends[0] },
+          { value: max, label: ends[1] },
+        ]}
+        onChange={onChange}
+      />
+    </Stack>
+  );
 }
 
 export function SpeechEditor({ value, onChange, onBlur }: SpeechEditorProps) {
@@ -68,41 +104,24 @@ export function SpeechEditor({ value, onChange, onBlur }: SpeechEditorProps) {
         allowDeselect={false}
         onChange={(v) => v && write({ provider: v as Provider })}
       />
-      <Stack gap={4}>
-        <Text fz="sm" fw={500}>
-          {t('Rate')}
-        </Text>
-        <Slider
-          data-field="tts.rate"
-          min={1}
-          max={20}
-          step={1}
-          value={tts.rate ?? 10}
-          label={null}
-          marks={[
-            { value: 1, label: t('Slow') },
-            { value: 20, label: t('Fast') },
-          ]}
-          onChange={(rate) => write({ rate })}
-        />
-      </Stack>
-      <Stack gap={4} mt="md">
-        <Text fz="sm" fw={500}>
-          {t('Volume')}
-        </Text>
-        <Slider
-          data-field="tts.volume"
-          min={0}
-          max={100}
-          step={1}
-          value={tts.volume ?? 100}
-          marks={[
-            { value: 0, label: t('Quiet') },
-            { value: 100, label: t('Loud') },
-          ]}
-          onChange={(volume) => write({ volume })}
-        />
-      </Stack>
+      <EndsSlider
+        field="tts.rate"
+        label={t('Rate')}
+        range={[1, 20]}
+        ends={[t('Slow'), t('Fast')]}
+        value={tts.rate ?? 10}
+        hideValue
+        onChange={(rate) => write({ rate })}
+      />
+      <EndsSlider
+        field="tts.volume"
+        label={t('Volume')}
+        range={[0, 100]}
+        ends={[t('Quiet'), t('Loud')]}
+        value={tts.volume ?? 100}
+        mt="md"
+        onChange={(volume) => write({ volume })}
+      />
       <Stack gap={6} mt="md">
         <Text fz="sm" fw={500}>
           {t('Voice')}
